@@ -1,0 +1,32 @@
+#pragma once
+// The chain of active routines, each with its name and current source line,
+// as the error report shows it ("Called from NAME(LINE)").
+#include <string>
+
+namespace platform {
+
+// A level of the call chain for as long as the object lives. Procedures of
+// the program keep their line up to date with line(); platform routines
+// called by name stay at line 0.
+class ProcFrame {
+ public:
+  explicit ProcFrame(const char* name, int line = 0);
+  ~ProcFrame();
+  ProcFrame(const ProcFrame&) = delete;
+  ProcFrame& operator=(const ProcFrame&) = delete;
+
+  void line(int number);
+
+ private:
+  int index_;
+};
+
+// Name and line of level n counted from the innermost active level (0);
+// "" and 0 beyond the outermost.
+std::string PROCNAME(int level);
+int PROCLINE(int level);
+
+// "Called from " + name + "(" + line + ")", without line end.
+std::string callStackLine(int level);
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#pragma once
+// Files as the run uses them: opened by UTF-8 name, positional reads and
+// writes, flush and close. Failures carry Windows system error numbers.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// An open file, or kNoFile. Opaque: an OS handle or descriptor.
+using FileHandle = std::intptr_t;
+constexpr FileHandle kNoFile = -1;
+
+enum class FileShare {
+  None,       // no other open of the file, in this process or another
+  ReadWrite,  // others may read and write at the same time
+};
+
+struct OpenResult {
+  FileHandle handle = kNoFile;
+  unsigned osCode = 0;  // 0 on success
+};
+
+struct IoResult {
+  size_t count = 0;
+  unsigned osCode = 0;  // 0 when the system reported success
+};
+
+// Opens an existing file for reading and writing with the given sharing.
+// Refused (kOsAccessDenied) for a folder or a read-only file.
+OpenResult openExistingFile(std::string_view name, FileShare share);
+
+// FCREATE: creates the file, or empties an existing one, for reading and
+// writing with normal attributes and no sharing. A hidden or system file of
+// that name, or a folder, is left unchanged and refused.
+OpenResult createFile(std::string_view name);
+
+// FILE: an entry of that name that is neither a folder nor hidden nor a system file.
+bool fileExists(std::string_view name);
+
+// Positional read and write; the file position of the handle is not used.
+IoResult readAt(FileHandle file, uint64_t offset, void* buffer, size_t count);
+IoResult writeAt(FileHandle file, uint64_t offset, const void* buffer, size_t count);
+
+// FSEEK to the end, then FWRITE at the handle's own position.
+void seekToEnd(FileHandle file);
+IoResult writeNext(FileHandle file, std::string_view bytes);
+
+// Forces written data to disk; returns 0 or the system error.
+unsigned flushFile(FileHandle file);
+
+// Size in bytes, 0 when it cannot be read.
+uint64_t fileSize(FileHandle file);
+
+void closeFile(FileHandle file);
+
+// The current folder of the process, UTF-8, as the system gives it.
+std::string currentFolder();
+
+// CURDIR: the current folder without its drive prefix ("C:"), without one
+// leading and one trailing "\", "/" or ":"; at most 263 bytes.
+std::string CURDIR();
+
+// Test seam: the calls that can fail below the table engine. Tests replace
+// them to force a short read, a failed write or a failed flush.
+struct FileCalls {
+  IoResult (*readAt)(FileHandle, uint64_t, void*, size_t);
+  IoResult (*writeAt)(FileHandle, uint64_t, const void*, size_t);
+  unsigned (*flush)(FileHandle);
+};
+FileCalls& fileCalls();
+// The system's own calls, for a test seam that passes some calls through.
+const FileCalls& systemFileCalls();
+
+}  // namespace platform

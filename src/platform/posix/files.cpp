@@ -1,0 +1,214 @@
+// POSIX side of the file concern. Windows semantics are kept where the run
+// relies on them: "\" separates folders, the last part of a name matches
+// without regard to ASCII case when it has no exact match, "no sharing" is a
+// pair of exclusive locks, and errors are Windows system error numbers.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string>
+
+#include "platform/errors.h"
+
+namespace platform {
+namespace {
+
+std::string folderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// errno to Windows system error numbers, in one place.
+unsigned windowsError(int error, const std::string& path) {
+  switch (error) {
+    case 0: return kOsSuccess;
+    case ENOENT: {
+      struct stat info;
+      return stat(folderOf(path).c_str(), &info) == 0 ? kOsFileNotFound : kOsPathNotFound;
+    }
+    case ENOTDIR: return kOsPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return kOsAccessDenied;
+    case EWOULDBLOCK: return kOsSharingViolation;
+    case EROFS: return kOsWriteProtect;
+    case ENOSPC:
+    case EDQUOT: return kOsDiskFull;
+    case EMFILE:
+    case ENFILE: return kOsTooManyOpenFiles;
+    case EBADF: return kOsInvalidHandle;
+    case ENAMETOOLONG: return kOsFilenameTooLong;
+    case EEXIST: return kOsAlreadyExists;
+    case EIO: return kOsIoDevice;
+    case EINVAL: return kOsInvalidName;
+    default: return kOsGenFailure;
+  }
+}
+
+// "\" is a folder separator; a last part without an exact match is looked up
+// without regard to ASCII case in its folder.
+std::string hostPath(std::string_view name) {
+  std::string path(name);
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  struct stat info;
+  if (path.empty() || lstat(path.c_str(), &info) == 0) return path;
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (last.empty()) return path;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return path;
+  std::string found;
+  while (dirent* entry = readdir(dir)) {
+    if (strcasecmp(entry->d_name, last.c_str()) == 0) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  if (found.empty()) return path;
+  return (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + found;
+}
+
+// Both lock kinds, since programs use either and on Linux they do not see
+// each other. OFD locks belong to the open file, so a second open in this
+// process conflicts as well.
+bool lockFile(int fd, bool exclusive) {
+  if (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) return false;
+  struct flock region = {};
+  region.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  region.l_whence = SEEK_SET;
+  return fcntl(fd, F_OFD_SETLK, &region) == 0;
+}
+
+OpenResult openHost(const std::string& path, int flags, bool exclusive) {
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) return {kNoFile, windowsError(errno, path)};
+  if (!lockFile(fd, exclusive)) {
+    int error = errno;
+    ::close(fd);
+    return {kNoFile, error == EWOULDBLOCK || error == EAGAIN || error == EACCES ? kOsSharingViolation
+                                                                                : windowsError(error, path)};
+  }
+  return {fd, 0};
+}
+
+bool hasWriteBit(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
+
+IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t count) {
+  IoResult result;
+  char* bytes = static_cast<char*>(buffer);
+  while (result.count < count) {
+    ssize_t got = pread(static_cast<int>(file), bytes + result.count, count - result.count,
+                        static_cast<off_t>(offset + result.count));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      result.osCode = windowsError(errno, "");
+      break;
+    }
+    if (got == 0) break;
+    result.count += static_cast<size_t>(got);
+  }
+  return result;
+}
+
+IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, size_t count) {
+  IoResult result;
+  const char* bytes = static_cast<const char*>(buffer);
+  while (result.count < count) {
+    ssize_t put = pwrite(static_cast<int>(file), bytes + result.count, count - result.count,
+                         static_cast<off_t>(offset + result.count));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) {
+      result.osCode = windowsError(errno, "");
+      break;
+    }
+    if (put == 0) break;
+    result.count += static_cast<size_t>(put);
+  }
+  return result;
+}
+
+unsigned systemFlush(FileHandle file) {
+  return fsync(static_cast<int>(file)) == 0 ? 0 : windowsError(errno, "");
+}
+
+}  // namespace
+
+const FileCalls& systemFileCalls() {
+  static const FileCalls calls = {systemReadAt, systemWriteAt, systemFlush};
+  return calls;
+}
+
+OpenResult openExistingFile(std::string_view name, FileShare share) {
+  std::string path = hostPath(name);
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return {kNoFile, windowsError(errno, path)};
+  // A folder, or a file without any write bit, cannot be opened for writing,
+  // root included, as on Windows.
+  if (S_ISDIR(info.st_mode) || !hasWriteBit(info)) return {kNoFile, kOsAccessDenied};
+  return openHost(path, O_RDWR, share == FileShare::None);
+}
+
+OpenResult createFile(std::string_view name) {
+  std::string path = hostPath(name);
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode) || !hasWriteBit(info)) return {kNoFile, kOsAccessDenied};
+    OpenResult opened = openHost(path, O_RDWR, true);
+    if (opened.handle != kNoFile && ftruncate(static_cast<int>(opened.handle), 0) != 0) {
+      unsigned code = windowsError(errno, path);
+      ::close(static_cast<int>(opened.handle));
+      return {kNoFile, code};
+    }
+    return opened;
+  }
+  return openHost(path, O_RDWR | O_CREAT, true);
+}
+
+bool fileExists(std::string_view name) {
+  struct stat info;
+  return stat(hostPath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+void seekToEnd(FileHandle file) { lseek(static_cast<int>(file), 0, SEEK_END); }
+
+IoResult writeNext(FileHandle file, std::string_view bytes) {
+  IoResult result;
+  if (file == kNoFile) return result;
+  ssize_t put = ::write(static_cast<int>(file), bytes.data(), bytes.size());
+  if (put < 0) {
+    result.osCode = windowsError(errno, "");
+  } else {
+    result.count = static_cast<size_t>(put);
+  }
+  return result;
+}
+
+uint64_t fileSize(FileHandle file) {
+  struct stat info;
+  if (fstat(static_cast<int>(file), &info) != 0) return 0;
+  return static_cast<uint64_t>(info.st_size);
+}
+
+void closeFile(FileHandle file) {
+  if (file != kNoFile) ::close(static_cast<int>(file));
+}
+
+std::string currentFolder() {
+  char path[PATH_MAX];
+  if (!getcwd(path, sizeof path)) return "";
+  return path;
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#include "platform/strings.h"
+
+#include "platform/call_stack.h"
+#include "platform/errors.h"
+
+namespace platform {
+
+std::string RIGHT(const MaybeString& s, size_t n) {
+  if (!s) return "";
+  return s->size() <= n ? *s : s->substr(s->size() - n);
+}
+
+std::string UPPER(const std::string& s) {
+  std::string out = s;
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string ALLTRIM(const MaybeString& s) {
+  if (!s) {
+    ProcFrame frame("ALLTRIM");
+    ErrorRecord error = makeError(kArgumentError, 2022, "BASE");
+    error.OPERATION = "ALLTRIM";
+    error.CANSUBSTITUTE = true;
+    ErrorResult result = launchError(error);
+    (void)result;  // a substitute that is no string trims to ""
+    return "";
+  }
+  size_t end = s->size();
+  while (end > 0 && (*s)[end - 1] == ' ') --end;
+  size_t begin = 0;
+  while (begin < end && isBlankByte((*s)[begin])) ++begin;
+  return s->substr(begin, end - begin);
+}
+
+std::string RTRIM(const std::string& s) {
+  size_t end = s.size();
+  while (end > 0 && s[end - 1] == ' ') --end;
+  return s.substr(0, end);
+}
+
+std::string CHARREPL(const std::string& from, const std::string& s, const std::string& to) {
+  std::string out = s;
+  for (char& c : out) {
+    size_t at = from.find(c);
+    if (at != std::string::npos && at < to.size()) c = to[at];
+  }
+  return out;
+}
+
+size_t NUMTOKEN(const std::string& s, char separator) {
+  size_t count = 0;
+  bool inPart = false;
+  for (char c : s) {
+    if (c == separator) {
+      inPart = false;
+    } else if (!inPart) {
+      inPart = true;
+      ++count;
+    }
+  }
+  return count;
+}
+
+std::string TOKEN(const std::string& s, char separator, size_t n) {
+  size_t count = 0;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && s[i] == separator) ++i;
+    if (i == s.size()) break;
+    size_t begin = i;
+    while (i < s.size() && s[i] != separator) ++i;
+    if (++count == n) return s.substr(begin, i - begin);
+  }
+  return "";
+}
+
+bool isBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool isEmptyText(const std::string& s) {
+  for (char c : s)
+    if (!isBlankByte(c)) return false;
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+// Record access inside the engine: loading, write-back and positioning.
+#include "platform/table/table_types.h"
+
+namespace platform {
+
+// Writes the pending changed record, if any, in one positional write.
+// Raises the write error on failure and returns false; the record stays pending.
+bool writeBack(OpenTable& table);
+
+// Goes to record n, after the write-back. Nothing happens when it fails.
+void goToRecord(OpenTable& table, uint64_t n);
+
+// Fills recordBuffer with the blank record.
+void blankRecord(OpenTable& table);
+
+}  // namespace platform
