@@ -2,10 +2,14 @@
 // The runtime-error handler, its error text and box, and its HTML error log.
 #include <string>
 
+#include "platform/errors.h"
 #include "platform/files.h"
 
 // Installs the handler and runs the kit's start-up. Called once before MAIN.
 void ERRORSYS();
+
+// The one-line error text of an error record, without line break.
+std::string ERRORMESSAGE(const platform::ErrorRecord& error);
 
 // Closes all tables, shows the "Program Error" box and ends the process
 // with exit code 0.

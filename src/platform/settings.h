@@ -12,6 +12,8 @@ struct RunSettings {
   bool century = false;         // four-digit years
   std::string dateFormat = "mm/dd/yy";
   bool consoleOutput = true;    // setting number 17
+  std::string codePage;         // the run's text encoding, "UTF8" after the kit's start-up
+  std::string errorLanguage = "EN";
 };
 
 RunSettings& runSettings();

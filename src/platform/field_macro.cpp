@@ -1,0 +1,34 @@
+#include "platform/field_macro.h"
+
+#include "platform/strings.h"
+
+namespace platform {
+namespace {
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+CompiledFieldName compileFieldName(const std::string& text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  std::string word = text.substr(begin, end - begin);
+  if (word.empty()) return {CompiledFieldName::Kind::Invalid, ""};
+
+  bool digitsOnly = true;
+  for (char c : word) digitsOnly = digitsOnly && isDigit(c);
+  if (digitsOnly) return {CompiledFieldName::Kind::Number, ""};
+
+  if (!isLetter(word[0])) return {CompiledFieldName::Kind::Invalid, ""};
+  for (char c : word)
+    if (!isLetter(c) && !isDigit(c)) return {CompiledFieldName::Kind::Invalid, ""};
+
+  std::string name = UPPER(word);
+  if (name == "NIL") return {CompiledFieldName::Kind::Nil, ""};
+  return {CompiledFieldName::Kind::Identifier, name};
+}
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+"""The checks before the walk: each failed check ends the run with its reason."""
+
+import fcntl
+import os
+import shutil
+import stat
+import struct
+import tempfile
+import unittest
+from concurrent.futures import ThreadPoolExecutor
+
+import dbf
+import terminal
+
+FIELDS = [("PFAD", "C", 40, 0), ("NUMMER", "N", 5, 0)]
+RECORDS = [("C:\\Alt\\a.jpg", "    1")]
+
+
+def not_found(name):
+    return "Die Datei %s ist nicht vorhanden oder bereits geoeffnet." % name
+
+
+class ChecksTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        self.table = dbf.build(FIELDS, RECORDS)
+        self.write("foto.dbf", self.table)
+
+    def write(self, name, data):
+        with open(os.path.join(self.folder, name), "wb") as f:
+            f.write(data)
+
+    def read(self, name):
+        with open(os.path.join(self.folder, name), "rb") as f:
+            return f.read()
+
+    def run_tool(self, args):
+        return terminal.run(args, self.folder, columns=200, start_row=1)
+
+    def assert_reason(self, run, reason):
+        self.assertEqual(run.exit_code, 0)
+        self.assertEqual(run.lines[2], "")
+        self.assertEqual(run.lines[3], reason)
+        self.assertEqual(run.lines[4], "")
+        self.assertEqual(run.cursor, (5, 0))
+        self.assertGreaterEqual(run.elapsed, 5.0)
+
+    def test_reasons(self):
+        os.mkdir(os.path.join(self.folder, "ordner.dbf"))
+        self.write("nurlesen.dbf", self.table)
+        os.chmod(os.path.join(self.folder, "nurlesen.dbf"), stat.S_IRUSR | stat.S_IRGRP)
+        cases = [
+            (["fehlt", "PFAD", "D:\\Neu"], not_found("fehlt.DBF")),
+            (["ordner.dbf", "PFAD", "D:\\Neu"], not_found("ordner.dbf")),
+            (["nurlesen.dbf", "PFAD", "D:\\Neu"], not_found("nurlesen.dbf")),
+            (["fehlt"], not_found("fehlt.DBF")),
+            (["foto.dbf", "TITEL", "D:\\Neu"], "Das Feld TITEL existiert nicht."),
+            (["foto.dbf", "nummer", "D:\\Neu"], "Das Feld nummer ist kein Textfeld."),
+            (["foto.dbf", "", "D:\\Neu"], "Das Feld  existiert nicht."),
+            # The field name arrives as typed, blanks and case included.
+            (["foto.dbf", " pfadx ", "D:\\Neu"], "Das Feld  pfadx  existiert nicht."),
+        ]
+        with ThreadPoolExecutor(len(cases)) as pool:
+            runs = list(pool.map(lambda case: self.run_tool(case[0]), cases))
+        for (args, reason), run in zip(cases, runs):
+            with self.subTest(args=args):
+                self.assert_reason(run, reason)
+        self.assertEqual(self.read("foto.dbf"), self.table)
+        self.assertEqual(self.read("nurlesen.dbf"), self.table)
+
+    def test_name_completion(self):
+        cases = [
+            ("foto", "foto.DBF"),
+            ("x", "x.DBF"),
+            ("", ".DBF"),
+            ("bild.dbf ", "bild.dbf.DBF"),
+            (" bild.dbf", " bild.dbf"),
+            ("  bild  ", "bild.DBF"),
+            ("bild.Dbf", "bild.Dbf"),
+        ]
+        with ThreadPoolExecutor(len(cases)) as pool:
+            runs = list(pool.map(lambda case: self.run_tool([case[0], "PFAD", "D:\\"]), cases))
+        for (given, completed), run in zip(cases, runs):
+            with self.subTest(given=given):
+                self.assert_reason(run, not_found(completed))
+
+    @unittest.skipIf(terminal.is_windows_build(), "host locks are a POSIX matter")
+    def test_table_held_by_another_program(self):
+        # Either lock kind keeps the tool out: a flock holder and an fcntl holder.
+        whole_file = struct.pack("hhqqi", fcntl.F_RDLCK, 0, 0, 0, 0)
+        for kind in ("flock", "fcntl"):
+            with self.subTest(kind=kind):
+                with open(os.path.join(self.folder, "foto.dbf"), "rb") as held:
+                    if kind == "flock":
+                        fcntl.flock(held, fcntl.LOCK_SH)
+                    else:
+                        fcntl.fcntl(held, fcntl.F_OFD_SETLK, whole_file)
+                    run = self.run_tool(["foto.dbf", "PFAD", "D:\\Neu"])
+                self.assert_reason(run, not_found("foto.dbf"))
+        self.assertEqual(self.read("foto.dbf"), self.table)
+
+if __name__ == "__main__":
+    unittest.main()

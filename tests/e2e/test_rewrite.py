@@ -1,0 +1,126 @@
+"""The walk: every stored path re-pointed to the new folder, each change shown."""
+
+import os
+import shutil
+import tempfile
+import unittest
+
+import dbf
+import terminal
+
+FIELDS = [("ID", "N", 4, 0), ("PFAD", "C", 60, 0)]
+NUL_FILLED = b"C:\\a\\c.jpg" + b"\0" * 50
+
+# stored value, console line (None: nothing shown), field bytes afterwards (None: unchanged)
+CASES = [
+    (b"C:\\Archiv\\2019\\IMG_0001.JPG", "C:\\Archiv\\2019\\IMG_0001.JPG > D:\\Neu\\IMG_0001.JPG",
+     b"D:\\Neu\\IMG_0001.JPG"),
+    (b"IMG_0001.JPG", "IMG_0001.JPG > D:\\Neu\\IMG_0001.JPG", b"D:\\Neu\\IMG_0001.JPG"),
+    (b"C:\\Archiv\\Urlaub\\", "C:\\Archiv\\Urlaub\\ > D:\\Neu\\Urlaub", b"D:\\Neu\\Urlaub"),
+    (b"C:/Archiv/IMG_0001.JPG", "C:\\Archiv\\IMG_0001.JPG > D:\\Neu\\IMG_0001.JPG",
+     b"D:\\Neu\\IMG_0001.JPG"),
+    (b"C:\\Archiv/IMG_0001.JPG", "C:\\Archiv\\IMG_0001.JPG > D:\\Neu\\IMG_0001.JPG",
+     b"D:\\Neu\\IMG_0001.JPG"),
+    (b"C:", "C: > D:\\Neu\\C:", b"D:\\Neu\\C:"),
+    (b"C:\\Meine Bilder\\Bild 1.jpg", "C:\\Meine Bilder\\Bild 1.jpg > D:\\Neu\\Bild 1.jpg",
+     b"D:\\Neu\\Bild 1.jpg"),
+    (b"  \tC:\\Archiv\\IMG_0001.JPG", "C:\\Archiv\\IMG_0001.JPG > D:\\Neu\\IMG_0001.JPG",
+     b"D:\\Neu\\IMG_0001.JPG"),
+    (b"      ", None, None),
+    (b"\\/\\//", None, None),
+    (b"\\\\server\\share\\Fotos\\a.jpg", "\\\\server\\share\\Fotos\\a.jpg > D:\\Neu\\a.jpg",
+     b"D:\\Neu\\a.jpg"),
+    (b"C:\\Archiv\\\\2019//x.jpg", "C:\\Archiv\\\\2019\\\\x.jpg > D:\\Neu\\x.jpg", b"D:\\Neu\\x.jpg"),
+    ("C:\\Bilder\\Bär.jpg".encode(), "C:\\Bilder\\Bär.jpg > D:\\Neu\\Bär.jpg",
+     "D:\\Neu\\Bär.jpg".encode()),
+    # A tab at the end stays in the file name; it shows as a white circle.
+    (b"C:\\a\\b.jpg\t", "C:\\a\\b.jpg\u25cb > D:\\Neu\\b.jpg\u25cb", b"D:\\Neu\\b.jpg\t"),
+    # NUL filling is no blank: it goes into the new value (and is cut at the width).
+    (NUL_FILLED, "C:\\a\\c.jpg" + "\u2007" * 50 + " > D:\\Neu\\c.jpg" + "\u2007" * 50,
+     b"D:\\Neu\\c.jpg" + b"\0" * 48),
+    (b"D:\\Neu\\schon.jpg", "D:\\Neu\\schon.jpg > D:\\Neu\\schon.jpg", b"D:\\Neu\\schon.jpg"),
+]
+DELETED = 2  # the record of the third case is marked as deleted
+
+
+def expected_rows(console_lines):
+    rows = []
+    for line in console_lines:
+        rows += [line, ""]
+    return rows + ["", "OK, fertig!", ""]
+
+
+class RewriteTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder, True)
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def make_table(self, name, records, fields=FIELDS, **options):
+        data = dbf.build(fields, records, **options)
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+        return data
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def assert_good_run(self, run, console_lines):
+        rows = expected_rows(console_lines)
+        self.assertEqual(run.exit_code, 0)
+        self.assertEqual(run.lines[1:1 + len(rows)], rows)
+        self.assertEqual(run.cursor, (1 + len(rows), 0))
+        self.assertLess(run.elapsed, 5.0)
+
+    def test_paths_are_rewritten(self):
+        records = [("%4d" % i, stored) for i, (stored, _, _) in enumerate(CASES)]
+        before = self.make_table("katalog.dbf", records, deleted={DELETED})
+        run = terminal.run(["katalog", "PFAD", "D:\\Neu"], self.folder, columns=200, rows=50,
+                           start_row=0)
+        self.assert_good_run(run, [line for _, line, _ in CASES if line is not None])
+
+        after = self.read("katalog.dbf")
+        self.assertEqual(len(after), len(before))
+        header_length = 32 + 32 * len(FIELDS) + 1
+        self.assertEqual(after[:header_length], before[:header_length])
+        self.assertEqual(after[-1:], b"\x1a")
+        for index, (stored, _, new_value) in enumerate(CASES):
+            with self.subTest(stored=stored):
+                old_record = dbf.record_bytes(before, index)
+                new_record = dbf.record_bytes(after, index)
+                # The mark and the other fields keep their bytes.
+                self.assertEqual(new_record[:5], old_record[:5])
+                expected = stored if new_value is None else new_value
+                self.assertEqual(dbf.field_bytes(after, FIELDS, index, "PFAD"),
+                                 expected.ljust(60, b" "))
+        self.assertEqual(dbf.record_bytes(after, DELETED)[:1], b"*")
+
+    def test_two_arguments_point_to_the_root(self):
+        self.make_table("t.dbf", [("   1", "C:\\Archiv\\IMG_0001.JPG")])
+        run = terminal.run(["t.dbf", "pfad"], self.folder, start_row=0)
+        self.assert_good_run(run, ["C:\\Archiv\\IMG_0001.JPG > \\IMG_0001.JPG"])
+        self.assertEqual(dbf.field_bytes(self.read("t.dbf"), FIELDS, 0, "PFAD"),
+                         b"\\IMG_0001.JPG".ljust(60))
+
+    def test_field_name_in_any_case_and_padded(self):
+        self.make_table("t.dbf", [("   1", "a/b.jpg")])
+        run = terminal.run(["t.dbf", " \tPfad ", "E:\\x\\"], self.folder, start_row=0)
+        self.assert_good_run(run, ["a\\b.jpg > E:\\x\\b.jpg"])
+
+    def test_table_without_records(self):
+        before = self.make_table("leer.dbf", [])
+        run = terminal.run(["leer.dbf", "PFAD", "D:\\Neu"], self.folder, start_row=0)
+        self.assert_good_run(run, [])
+        self.assertEqual(self.read("leer.dbf"), before)
+
+    def test_slash_in_new_folder_stays(self):
+        self.make_table("t.dbf", [("   1", "C:\\a\\b.jpg")])
+        run = terminal.run(["t.dbf", "PFAD", "D:/Neu/"], self.folder, start_row=0)
+        self.assert_good_run(run, ["C:\\a\\b.jpg > D:/Neu/\\b.jpg"])
+
+
+if __name__ == "__main__":
+    unittest.main()
