@@ -17,12 +17,7 @@ IoResult writeAt(FileHandle file, uint64_t offset, const void* buffer, size_t co
 
 unsigned flushFile(FileHandle file) { return fileCalls().flush(file); }
 
-}  // namespace platform
-
-namespace platform {
-
-std::string CURDIR() {
-  std::string folder = currentFolder();
+std::string driveRelativeFolder(std::string folder) {
   if (folder.size() > 263) folder.resize(263);
   if (folder.size() >= 2 && folder[1] == ':') folder.erase(0, 2);
   auto isSeparator = [](char c) { return c == '\\' || c == '/' || c == ':'; };
@@ -30,5 +25,7 @@ std::string CURDIR() {
   if (!folder.empty() && isSeparator(folder.back())) folder.pop_back();
   return folder;
 }
+
+std::string CURDIR() { return driveRelativeFolder(currentFolder()); }
 
 }  // namespace platform

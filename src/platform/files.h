@@ -61,6 +61,8 @@ std::string currentFolder();
 // CURDIR: the current folder without its drive prefix ("C:"), without one
 // leading and one trailing "\", "/" or ":"; at most 263 bytes.
 std::string CURDIR();
+// The rule of CURDIR applied to a given folder.
+std::string driveRelativeFolder(std::string folder);
 
 // Test seam: the calls that can fail below the table engine. Tests replace
 // them to force a short read, a failed write or a failed flush.

@@ -47,7 +47,7 @@ class Run:
     @property
     def lines(self):
         """The screen rows, trailing blanks removed."""
-        return [row.rstrip() for row in self.screen.display]
+        return [row.rstrip(" ") for row in self.screen.display]
 
     @property
     def cursor(self):
@@ -92,13 +92,15 @@ def run(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=None,
         out.close()
     pending = list(keys_when or [])
     stderr_chunks = []
+    stderr_open = True
     deadline = started + timeout
     try:
         while True:
             if time.monotonic() > deadline:
                 proc.kill()
                 raise TimeoutError("tool did not end within %s s" % timeout)
-            readable, _, _ = select.select([master, proc.stderr], [], [], 0.05)
+            watched = [master] + ([proc.stderr] if stderr_open else [])
+            readable, _, _ = select.select(watched, [], [], 0.05)
             if master in readable:
                 try:
                     data = os.read(master, 65536)
@@ -106,10 +108,14 @@ def run(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=None,
                     data = b""
                 if data:
                     stream.feed(data)
+                else:
+                    readable.remove(master)
             if proc.stderr in readable:
                 chunk = os.read(proc.stderr.fileno(), 65536)
                 if chunk:
                     stderr_chunks.append(chunk)
+                else:
+                    stderr_open = False
             screen_text = "\n".join(screen.display)
             while pending and pending[0][0](screen_text, b"".join(stderr_chunks)):
                 os.write(master, pending.pop(0)[1])

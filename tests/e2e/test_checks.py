@@ -35,8 +35,18 @@ class ChecksTest(unittest.TestCase):
         with open(os.path.join(self.folder, name), "rb") as f:
             return f.read()
 
-    def run_tool(self, args):
-        return terminal.run(args, self.folder, columns=200, start_row=1)
+    def run_tool(self, args, folder=None):
+        return terminal.run(args, folder or self.folder, columns=200, start_row=1)
+
+    def run_apart(self, cases, with_table):
+        """Runs each case at the same time, each in a folder of its own."""
+        def one(case):
+            folder = tempfile.mkdtemp(dir=self.folder)
+            if with_table:
+                shutil.copy(os.path.join(self.folder, "foto.dbf"), folder)
+            return self.run_tool(case[0], folder)
+        with ThreadPoolExecutor(len(cases)) as pool:
+            return list(pool.map(one, cases))
 
     def assert_reason(self, run, reason):
         self.assertEqual(run.exit_code, 0)
@@ -61,8 +71,8 @@ class ChecksTest(unittest.TestCase):
             # The field name arrives as typed, blanks and case included.
             (["foto.dbf", " pfadx ", "D:\\Neu"], "Das Feld  pfadx  existiert nicht."),
         ]
-        with ThreadPoolExecutor(len(cases)) as pool:
-            runs = list(pool.map(lambda case: self.run_tool(case[0]), cases))
+        runs = [self.run_tool(args) for args, _ in cases[:4]]
+        runs += self.run_apart(cases[4:], with_table=True)
         for (args, reason), run in zip(cases, runs):
             with self.subTest(args=args):
                 self.assert_reason(run, reason)
@@ -79,8 +89,7 @@ class ChecksTest(unittest.TestCase):
             ("  bild  ", "bild.DBF"),
             ("bild.Dbf", "bild.Dbf"),
         ]
-        with ThreadPoolExecutor(len(cases)) as pool:
-            runs = list(pool.map(lambda case: self.run_tool([case[0], "PFAD", "D:\\"]), cases))
+        runs = self.run_apart([([given, "PFAD", "D:\\"], None) for given, _ in cases], with_table=False)
         for (given, completed), run in zip(cases, runs):
             with self.subTest(given=given):
                 self.assert_reason(run, not_found(completed))

@@ -43,7 +43,8 @@ class ErrorsTest(unittest.TestCase):
         self.assertEqual(run.exit_code, 0)
         shown = run.stderr.split(b"Program Error\n", 1)
         self.assertEqual(len(shown), 2, run.stderr)
-        return run, shown[1].rstrip(b"\n").decode()
+        # The text is followed by one line end of its own.
+        return run, shown[1][:-1].decode()
 
     def log_entries(self):
         log = self.read("ErrorLog.Htm")

@@ -2,11 +2,11 @@
 // relies on them: "\" separates folders, the last part of a name matches
 // without regard to ASCII case when it has no exact match, "no sharing" is a
 // pair of exclusive locks, and errors are Windows system error numbers.
+// There are no hidden or system files here.
 #include "platform/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,7 +27,21 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// errno to Windows system error numbers, in one place.
+// errno to Windows system error numbers, in one place:
+//   ENOENT          2 file not found, or 3 path not found when its folder is missing
+//   ENOTDIR         3 path not found (a part of the folder is a file)
+//   EACCES EPERM    5 access denied
+//   EISDIR          5 access denied (a folder opened as a file)
+//   EWOULDBLOCK     32 sharing violation (a lock held by another open)
+//   EROFS           19 write protected
+//   ENOSPC EDQUOT   112 disk full
+//   EMFILE ENFILE   4 too many open files
+//   EBADF           6 invalid handle
+//   ENAMETOOLONG    206 file name too long
+//   EEXIST          183 already exists
+//   EIO             1117 I/O device error
+//   EINVAL          123 invalid name
+//   anything else   31 general failure
 unsigned windowsError(int error, const std::string& path) {
   switch (error) {
     case 0: return kOsSuccess;
@@ -54,6 +68,16 @@ unsigned windowsError(int error, const std::string& path) {
   }
 }
 
+bool sameIgnoringAsciiCase(const char* a, const std::string& b) {
+  size_t i = 0;
+  for (; a[i] != '\0' && i < b.size(); ++i) {
+    char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+    char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
+    if (x != y) return false;
+  }
+  return a[i] == '\0' && i == b.size();
+}
+
 // "\" is a folder separator; a last part without an exact match is looked up
 // without regard to ASCII case in its folder.
 std::string hostPath(std::string_view name) {
@@ -63,14 +87,13 @@ std::string hostPath(std::string_view name) {
   struct stat info;
   if (path.empty() || lstat(path.c_str(), &info) == 0) return path;
   size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
   std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
   if (last.empty()) return path;
-  DIR* dir = opendir(folder.c_str());
+  DIR* dir = opendir(folderOf(path).c_str());
   if (!dir) return path;
   std::string found;
   while (dirent* entry = readdir(dir)) {
-    if (strcasecmp(entry->d_name, last.c_str()) == 0) {
+    if (sameIgnoringAsciiCase(entry->d_name, last)) {
       found = entry->d_name;
       break;
     }
@@ -81,8 +104,8 @@ std::string hostPath(std::string_view name) {
 }
 
 // Both lock kinds, since programs use either and on Linux they do not see
-// each other. OFD locks belong to the open file, so a second open in this
-// process conflicts as well.
+// each other. Both belong to the open file, not the process, so a second open
+// in this process conflicts as well.
 bool lockFile(int fd, bool exclusive) {
   if (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) return false;
   struct flock region = {};
@@ -91,19 +114,20 @@ bool lockFile(int fd, bool exclusive) {
   return fcntl(fd, F_OFD_SETLK, &region) == 0;
 }
 
-OpenResult openHost(const std::string& path, int flags, bool exclusive) {
+OpenResult openLocked(const std::string& path, int flags, bool exclusive) {
   int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) return {kNoFile, windowsError(errno, path)};
   if (!lockFile(fd, exclusive)) {
     int error = errno;
     ::close(fd);
-    return {kNoFile, error == EWOULDBLOCK || error == EAGAIN || error == EACCES ? kOsSharingViolation
-                                                                                : windowsError(error, path)};
+    bool heldElsewhere = error == EWOULDBLOCK || error == EAGAIN || error == EACCES;
+    return {kNoFile, heldElsewhere ? kOsSharingViolation : windowsError(error, path)};
   }
   return {fd, 0};
 }
 
-bool hasWriteBit(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
+// Write permission bits decide, for root too, as the read-only attribute does.
+bool isReadOnly(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
 IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t count) {
   IoResult result;
@@ -116,7 +140,7 @@ IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t cou
       result.osCode = windowsError(errno, "");
       break;
     }
-    if (got == 0) break;
+    if (got == 0) break;  // end of file: a short count, no error
     result.count += static_cast<size_t>(got);
   }
   return result;
@@ -154,26 +178,23 @@ OpenResult openExistingFile(std::string_view name, FileShare share) {
   std::string path = hostPath(name);
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return {kNoFile, windowsError(errno, path)};
-  // A folder, or a file without any write bit, cannot be opened for writing,
-  // root included, as on Windows.
-  if (S_ISDIR(info.st_mode) || !hasWriteBit(info)) return {kNoFile, kOsAccessDenied};
-  return openHost(path, O_RDWR, share == FileShare::None);
+  if (S_ISDIR(info.st_mode) || isReadOnly(info)) return {kNoFile, kOsAccessDenied};
+  return openLocked(path, O_RDWR, share == FileShare::None);
 }
 
 OpenResult createFile(std::string_view name) {
   std::string path = hostPath(name);
   struct stat info;
-  if (stat(path.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode) || !hasWriteBit(info)) return {kNoFile, kOsAccessDenied};
-    OpenResult opened = openHost(path, O_RDWR, true);
-    if (opened.handle != kNoFile && ftruncate(static_cast<int>(opened.handle), 0) != 0) {
-      unsigned code = windowsError(errno, path);
-      ::close(static_cast<int>(opened.handle));
-      return {kNoFile, code};
-    }
-    return opened;
+  if (stat(path.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || isReadOnly(info)))
+    return {kNoFile, kOsAccessDenied};
+  // Emptied only once the lock is held, so a file open elsewhere stays as it is.
+  OpenResult created = openLocked(path, O_RDWR | O_CREAT, true);
+  if (created.handle != kNoFile && ftruncate(static_cast<int>(created.handle), 0) != 0) {
+    unsigned code = windowsError(errno, path);
+    ::close(static_cast<int>(created.handle));
+    return {kNoFile, code};
   }
-  return openHost(path, O_RDWR | O_CREAT, true);
+  return created;
 }
 
 bool fileExists(std::string_view name) {
@@ -181,16 +202,22 @@ bool fileExists(std::string_view name) {
   return stat(hostPath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-void seekToEnd(FileHandle file) { lseek(static_cast<int>(file), 0, SEEK_END); }
+void seekToEnd(FileHandle file) {
+  if (file != kNoFile) lseek(static_cast<int>(file), 0, SEEK_END);
+}
 
 IoResult writeNext(FileHandle file, std::string_view bytes) {
   IoResult result;
   if (file == kNoFile) return result;
-  ssize_t put = ::write(static_cast<int>(file), bytes.data(), bytes.size());
-  if (put < 0) {
-    result.osCode = windowsError(errno, "");
-  } else {
-    result.count = static_cast<size_t>(put);
+  while (result.count < bytes.size()) {
+    ssize_t put = ::write(static_cast<int>(file), bytes.data() + result.count, bytes.size() - result.count);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) {
+      result.osCode = windowsError(errno, "");
+      break;
+    }
+    if (put == 0) break;
+    result.count += static_cast<size_t>(put);
   }
   return result;
 }

@@ -1,8 +1,14 @@
 #pragma once
 // Record access inside the engine: loading, write-back and positioning.
+#include <cstdint>
+
 #include "platform/table/table_types.h"
 
 namespace platform {
+
+// Reads the current record into recordBuffer unless it is loaded.
+// Raises the read error on failure and returns false.
+bool loadRecord(OpenTable& table);
 
 // Writes the pending changed record, if any, in one positional write.
 // Raises the write error on failure and returns false; the record stays pending.

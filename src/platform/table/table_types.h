@@ -88,7 +88,8 @@ struct OpenTable {
   bool headerUpdate = false;
 };
 
-// Storage width of a field in the record.
-uint16_t storageWidth(const TableField& field);
+// Storage width of a field in the record. Wider than 16 bits: a Unicode
+// variable-length field of 32767 characters takes 65536 bytes.
+uint32_t storageWidth(const TableField& field);
 
 }  // namespace platform

@@ -1,0 +1,58 @@
+// The HTML error log ErrorLog.Htm in the current folder. Every line goes to
+// the system in one write the moment it is formed, so an entry is complete
+// in the file even when the process ends without closing the log.
+#include <string>
+
+#include "ErrorSys.h"
+#include "platform/files.h"
+#include "platform/strings.h"
+
+namespace {
+
+const char* const kTitle = "App Errorlog File";
+
+const char* const kStyle =
+    "<style> body{ font-family: sans-serif;background-color: #ffffff;font-size: 75%;color: #000000;}"
+    "h1{font-family: sans-serif;font-size: 150%;color: #0000cc;font-weight: bold;background-color: #f0f0f0;}"
+    ".updated{font-family: sans-serif;color: #cc0000;font-size: 110%;}"
+    ".normaltext{font-family: sans-serif;font-size: 100%;color: #000000;font-weight: normal;text-transform: none;text-decoration: none;}"
+    "</style>";
+
+}  // namespace
+
+std::string errorLogName() { return "\\" + platform::CURDIR() + "\\ErrorLog.Htm"; }
+
+platform::FileHandle HTML_ERRORLOG() {
+  std::string name = errorLogName();
+  platform::FileHandle log;
+  if (platform::fileExists(name)) {
+    log = platform::openExistingFile(name, platform::FileShare::ReadWrite).handle;
+    platform::seekToEnd(log);
+  } else {
+    log = HTML_INI(name, kTitle);
+    HTML_LINE(log);
+  }
+  return log;
+}
+
+platform::FileHandle HTML_INI(const std::string& fileName, const std::string& title) {
+  platform::FileHandle log = platform::createFile(fileName).handle;
+  platform::writeNext(log, "<HTML><HEAD><TITLE>" + title + "</TITLE></HEAD>" + kStyle + "<BODY>\r\n");
+  platform::writeNext(log, "<H1 Align=Center>" + title + "</H1><BR>\r\n");
+  return log;
+}
+
+bool HTML_LINETEXT(platform::FileHandle log, const std::string& text) {
+  platform::writeNext(log, platform::RTRIM(text) + "<BR>\r\n");
+  return true;
+}
+
+bool HTML_LINE(platform::FileHandle log) {
+  platform::writeNext(log, "<HR>\r\n");
+  return true;
+}
+
+void HTML_END(platform::FileHandle log) {
+  platform::writeNext(log, "</BODY></HTML>");
+  platform::closeFile(log);
+}

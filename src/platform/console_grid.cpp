@@ -1,0 +1,176 @@
+#include "platform/console_grid.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+constexpr char16_t kCarriageReturn = 13;
+constexpr char16_t kLineFeed = 10;
+constexpr char16_t kBackspace = 8;
+constexpr char16_t kBell = 7;
+constexpr int kCharactersPerFlush = 512;
+
+// Code page 437's graphics for the codes 1 to 31.
+constexpr char16_t kControlGraphics[32] = {
+    0,      0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+
+}  // namespace
+
+char16_t readUtf8Character(std::string_view text, size_t& pos) {
+  unsigned char first = static_cast<unsigned char>(text[pos++]);
+  int further;
+  unsigned code;
+  if (first < 0xC0 || first >= 0xFE) return first;
+  if (first < 0xE0) {
+    further = 1;
+    code = first & 0x1F;
+  } else if (first < 0xF0) {
+    further = 2;
+    code = first & 0x0F;
+  } else if (first < 0xF8) {
+    further = 3;
+    code = first & 0x07;
+  } else if (first < 0xFC) {
+    further = 4;
+    code = first & 0x03;
+  } else {
+    further = 5;
+    code = first & 0x01;
+  }
+  for (; further > 0 && pos < text.size(); --further) {
+    unsigned char next = static_cast<unsigned char>(text[pos]);
+    if ((next & 0xC0) != 0x80) break;
+    code = (code << 6) | (next & 0x3F);
+    ++pos;
+  }
+  return static_cast<char16_t>(code & 0xFFFF);
+}
+
+char16_t displayedCode(char16_t code) {
+  if (code == 0) return 0x2007;
+  if (code < 32) return kControlGraphics[code];
+  if (code == 127) return 0x2302;
+  return code;
+}
+
+ConsoleGrid::ConsoleGrid(int columns, int rows, int cursorRow, int cursorColumn)
+    : columns_(columns),
+      rows_(rows),
+      cursorRow_(std::clamp(cursorRow, 0, rows - 1)),
+      cursorColumn_(std::clamp(cursorColumn, 0, columns - 1)),
+      cells_(static_cast<size_t>(columns) * static_cast<size_t>(rows)) {}
+
+ConsoleCell& ConsoleGrid::cell(int row, int column) {
+  size_t ringRow = static_cast<size_t>((topRow_ + row) % rows_);
+  return cells_[ringRow * static_cast<size_t>(columns_) + static_cast<size_t>(column)];
+}
+
+const ConsoleCell& ConsoleGrid::cell(int row, int column) const {
+  return const_cast<ConsoleGrid*>(this)->cell(row, column);
+}
+
+void ConsoleGrid::write(std::string_view text, ConsoleSink& sink) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    char16_t code = readUtf8Character(text, pos);
+    if (code == kCarriageReturn) {
+      size_t afterNext = pos;
+      if (pos < text.size() && readUtf8Character(text, afterNext) == kLineFeed) {
+        pos = afterNext;
+        nextRow(sink);
+      } else {
+        putChangedRun(sink);
+        cursorColumn_ = 0;
+      }
+      flush(sink);
+    } else if (code == kLineFeed) {
+      nextRow(sink);
+      flush(sink);
+    } else if (code == kBackspace) {
+      backspace(sink);
+      flush(sink);
+    } else if (code == kBell) {
+      flush(sink);
+      sink.beep();
+    } else {
+      putCharacter(code, sink);
+    }
+  }
+  flush(sink);
+  sink.endOfText();
+}
+
+void ConsoleGrid::putCharacter(char16_t code, ConsoleSink& sink) {
+  cell(cursorRow_, cursorColumn_) = {code, kWritingColour};
+  markChanged(cursorColumn_, sink);
+  ++charactersSinceFlush_;
+  if (cursorColumn_ == columns_ - 1) {
+    nextRow(sink);
+    flush(sink);
+    return;
+  }
+  ++cursorColumn_;
+  if (charactersSinceFlush_ >= kCharactersPerFlush) flush(sink);
+}
+
+void ConsoleGrid::backspace(ConsoleSink& sink) {
+  if (cursorColumn_ > 0) {
+    --cursorColumn_;
+  } else {
+    if (cursorRow_ == 0) return;
+    putChangedRun(sink);
+    --cursorRow_;
+    cursorColumn_ = columns_ - 1;
+  }
+  cell(cursorRow_, cursorColumn_) = {u' ', kWritingColour};
+  markChanged(cursorColumn_, sink);
+}
+
+void ConsoleGrid::nextRow(ConsoleSink& sink) {
+  putChangedRun(sink);
+  cursorColumn_ = 0;
+  ++cursorRow_;
+  if (cursorRow_ < rows_) return;
+  int missing = cursorRow_ - (rows_ - 1);
+  for (int i = 0; i < missing; ++i) {
+    std::fill_n(&cell(0, 0), columns_, ConsoleCell{u' ', kWritingColour});
+    topRow_ = (topRow_ + 1) % rows_;
+  }
+  cursorRow_ = rows_ - 1;
+  sink.scrollUp(missing);
+}
+
+// The run only ever grows by a neighbouring cell; anything else starts a new run.
+void ConsoleGrid::markChanged(int column, ConsoleSink& sink) {
+  if (runEnd_ > runStart_ && (column < runStart_ - 1 || column > runEnd_)) putChangedRun(sink);
+  if (runEnd_ == runStart_) {
+    runStart_ = column;
+    runEnd_ = column + 1;
+    return;
+  }
+  runStart_ = std::min(runStart_, column);
+  runEnd_ = std::max(runEnd_, column + 1);
+}
+
+void ConsoleGrid::putChangedRun(ConsoleSink& sink) {
+  if (runEnd_ == runStart_) return;
+  shown_.clear();
+  for (int column = runStart_; column < runEnd_; ++column) {
+    ConsoleCell stored = cell(cursorRow_, column);
+    shown_.push_back({displayedCode(stored.code), stored.attribute});
+  }
+  sink.putCells(cursorRow_, runStart_, shown_.data(), runEnd_ - runStart_);
+  runStart_ = runEnd_ = 0;
+}
+
+void ConsoleGrid::flush(ConsoleSink& sink) {
+  putChangedRun(sink);
+  sink.setCursor(cursorRow_, cursorColumn_);
+  charactersSinceFlush_ = 0;
+}
+
+}  // namespace platform

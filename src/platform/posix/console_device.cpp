@@ -1,0 +1,167 @@
+// POSIX side of the console: the controlling terminal stands in for the
+// console window. Its contents cannot be read, so only changed cells are written.
+#include "platform/console_device.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/text_encoding.h"
+
+namespace platform {
+namespace {
+
+constexpr int kCursorReportTimeoutMs = 200;
+
+int terminal = -1;
+
+void writeAll(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t written = ::write(terminal, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // a failed console write is ignored
+    done += static_cast<size_t>(written);
+  }
+}
+
+std::string cursorTo(int row, int column) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+// Collects what one text changes, so that it reaches the terminal in one write.
+class TerminalDevice : public ConsoleSink {
+ public:
+  void setRows(int rows) { rows_ = rows; }
+
+  void putCells(int row, int column, const ConsoleCell* cells, int count) override {
+    pending_ += cursorTo(row, column);
+    std::u16string codes;
+    codes.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) codes.push_back(terminalCode(cells[i].code));
+    pending_ += utf16UnitsToUtf8(codes);
+    cursorPlaced_ = false;
+  }
+
+  // Line feeds at the last row, so that the terminal keeps the rows in its scrollback.
+  void scrollUp(int rows) override {
+    pending_ += cursorTo(rows_ - 1, 0);
+    pending_.append(static_cast<size_t>(rows), '\n');
+    cursorPlaced_ = false;
+  }
+
+  void setCursor(int row, int column) override {
+    cursorRow_ = row;
+    cursorColumn_ = column;
+    cursorPlaced_ = false;
+  }
+
+  // The BEL byte follows the text in the same stream, so it sounds once that text is shown.
+  void beep() override {
+    placeCursor();
+    pending_ += '\a';
+  }
+
+  void endOfText() override {
+    placeCursor();
+    writeAll(pending_);
+    pending_.clear();
+  }
+
+ private:
+  // A terminal would obey a C1 control code instead of showing it.
+  static char16_t terminalCode(char16_t code) { return code >= 0x80 && code <= 0x9F ? u'\uFFFD' : code; }
+
+  void placeCursor() {
+    if (cursorPlaced_) return;
+    pending_ += cursorTo(cursorRow_, cursorColumn_);
+    cursorPlaced_ = true;
+  }
+
+  int rows_ = 25;
+  int cursorRow_ = 0;
+  int cursorColumn_ = 0;
+  bool cursorPlaced_ = true;
+  std::string pending_;
+};
+
+TerminalDevice device;
+
+// Asks the terminal where its cursor stands (ESC [ 6 n); false when it does
+// not answer in time. Only the modes that keep the answer off the screen are
+// changed, and only for the question.
+bool askCursorPosition(int& row, int& column) {
+  termios saved;
+  if (tcgetattr(terminal, &saved) != 0) return false;
+  termios quiet = saved;
+  quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  quiet.c_cc[VMIN] = 0;
+  quiet.c_cc[VTIME] = 0;
+  if (tcsetattr(terminal, TCSANOW, &quiet) != 0) return false;
+
+  writeAll("\x1b[6n");
+  std::string answer;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCursorReportTimeoutMs);
+  bool complete = false;
+  while (!complete) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd wait = {terminal, POLLIN, 0};
+    int ready = poll(&wait, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char byte;
+    ssize_t got = ::read(terminal, &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    answer += byte;
+    complete = byte == 'R';
+  }
+  tcsetattr(terminal, TCSANOW, &saved);
+
+  // Keys typed before the question may precede the answer.
+  size_t start = answer.rfind("\x1b[");
+  if (!complete || start == std::string::npos) return false;
+  int answeredRow = 0;
+  int answeredColumn = 0;
+  if (std::sscanf(answer.c_str() + start, "\x1b[%d;%dR", &answeredRow, &answeredColumn) != 2) return false;
+  row = answeredRow - 1;
+  column = answeredColumn - 1;
+  return true;
+}
+
+}  // namespace
+
+ConsoleGrid setUpConsoleDevice() {
+  terminal = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
+  if (terminal < 0) unrecoverableFailure(kFailureConsole, "Can't allocate console (output)");
+  signal(SIGINT, SIG_IGN);
+  signal(SIGQUIT, SIG_IGN);
+
+  int columns = 80;
+  int rows = 25;
+  winsize size = {};
+  if (ioctl(terminal, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    columns = size.ws_col;
+    rows = size.ws_row;
+  }
+  int cursorRow = rows - 1;
+  int cursorColumn = 0;
+  askCursorPosition(cursorRow, cursorColumn);
+
+  device.setRows(rows);
+  return ConsoleGrid(columns, rows, cursorRow, cursorColumn);
+}
+
+ConsoleSink& consoleDevice() { return device; }
+
+}  // namespace platform

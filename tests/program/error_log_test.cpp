@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "ErrorSys.h"
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kHead =
+    "<HTML><HEAD><TITLE>App Errorlog File</TITLE></HEAD><style> body{ font-family: sans-serif;background-color: "
+    "#ffffff;font-size: 75%;color: #000000;}h1{font-family: sans-serif;font-size: 150%;color: #0000cc;font-weight: "
+    "bold;background-color: #f0f0f0;}.updated{font-family: sans-serif;color: #cc0000;font-size: 110%;}.normaltext{"
+    "font-family: sans-serif;font-size: 100%;color: #000000;font-weight: normal;text-transform: none;"
+    "text-decoration: none;}</style><BODY>\r\n"
+    "<H1 Align=Center>App Errorlog File</H1><BR>\r\n"
+    "<HR>\r\n";
+
+// The entry of a one-argument run, as the handler hands its lines over.
+const char* const kEntryTexts[] = {
+    "<p class=\"updated\">Date:01.02.2025  Time: 14:05:09",
+    "Error BASE/2022  Argument error: ALLTRIM</p>",
+    "Called from ALLTRIM(0)\r\n",
+    "Called from MAIN(28)\r\n",
+};
+
+const std::string kEntry =
+    "<p class=\"updated\">Date:01.02.2025  Time: 14:05:09<BR>\r\n"
+    "Error BASE/2022  Argument error: ALLTRIM</p><BR>\r\n"
+    "Called from ALLTRIM(0)\r\n"
+    "<BR>\r\n"
+    "Called from MAIN(28)\r\n"
+    "<BR>\r\n"
+    "<HR>\r\n";
+
+class ErrorLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    folder_ = fs::temp_directory_path() / ("zv_log_" + std::to_string(random()));
+    fs::create_directory(folder_);
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+  }
+
+  void TearDown() override {
+    for (platform::FileHandle log : open_) platform::closeFile(log);
+    fs::current_path(previous_);
+    for (const auto& entry : fs::recursive_directory_iterator(folder_))
+      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+    fs::remove_all(folder_);
+  }
+
+  // Writes one entry the way the handler does; the handle stays open, as the
+  // handler never closes it.
+  platform::FileHandle writeEntry() {
+    platform::FileHandle log = HTML_ERRORLOG();
+    open_.push_back(log);
+    for (const char* text : kEntryTexts) EXPECT_TRUE(HTML_LINETEXT(log, text));
+    EXPECT_TRUE(HTML_LINE(log));
+    return log;
+  }
+
+  void writeFile(const std::string& bytes) const {
+    std::ofstream(folder_ / "ErrorLog.Htm", std::ios::binary) << bytes;
+  }
+
+  std::string readLog() const {
+    std::ifstream in(folder_ / "ErrorLog.Htm", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  void closeAll() {
+    for (platform::FileHandle log : open_) platform::closeFile(log);
+    open_.clear();
+  }
+
+  fs::path folder_;
+  fs::path previous_;
+  std::vector<platform::FileHandle> open_;
+};
+
+TEST_F(ErrorLogTest, NewLogHoldsHeadThenEntry) {
+  ASSERT_EQ(kHead.size(), 512u);
+  EXPECT_NE(writeEntry(), platform::kNoFile);
+  closeAll();
+  EXPECT_EQ(readLog(), kHead + kEntry);
+}
+
+TEST_F(ErrorLogTest, LaterEntriesAreAppendedWithoutHead) {
+  writeEntry();
+  closeAll();
+  writeEntry();
+  closeAll();
+  EXPECT_EQ(readLog(), kHead + kEntry + kEntry);
+}
+
+TEST_F(ErrorLogTest, ExistingContentIsKeptAndContinued) {
+  struct Case {
+    std::string existing;
+  } cases[] = {
+      {""},                                        // an empty file gets the entry alone
+      {"<HR>\r\nno line end"},                     // the entry continues the last line
+      {"<HTML><BODY>done</BODY></HTML>\r\n"},      // closing tags change nothing
+  };
+  for (const Case& c : cases) {
+    writeFile(c.existing);
+    writeEntry();
+    closeAll();
+    EXPECT_EQ(readLog(), c.existing + kEntry);
+  }
+}
+
+TEST_F(ErrorLogTest, LogThatCannotBeWrittenStaysUnchanged) {
+  writeFile("kept");
+  fs::permissions(folder_ / "ErrorLog.Htm", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_EQ(writeEntry(), platform::kNoFile);
+  HTML_END(platform::kNoFile);
+  EXPECT_EQ(readLog(), "kept");
+}
+
+TEST_F(ErrorLogTest, FolderNamedLikeTheLogStaysUnchanged) {
+  fs::create_directory(folder_ / "ErrorLog.Htm");
+  EXPECT_EQ(writeEntry(), platform::kNoFile);
+  EXPECT_TRUE(fs::is_directory(folder_ / "ErrorLog.Htm"));
+  EXPECT_TRUE(fs::is_empty(folder_ / "ErrorLog.Htm"));
+}
+
+// A log this run created is held without sharing: a second error while the
+// first is still reported gets no entry. A log opened for appending is shared.
+TEST_F(ErrorLogTest, SecondOpenOnlyOfAnAppendedLog) {
+  writeEntry();
+  EXPECT_EQ(HTML_ERRORLOG(), platform::kNoFile);
+  closeAll();
+  EXPECT_EQ(readLog(), kHead + kEntry);
+
+  writeEntry();
+  writeEntry();
+  closeAll();
+  EXPECT_EQ(readLog(), kHead + kEntry + kEntry + kEntry);
+}
+
+TEST_F(ErrorLogTest, TextLinesLoseOnlyTrailingBlanks) {
+  struct Case {
+    std::string text;
+    std::string line;
+  } cases[] = {
+      {"", "<BR>\r\n"},
+      {"  x  ", "  x<BR>\r\n"},
+      {"x  \r\n", "x  \r\n<BR>\r\n"},
+      {"x\t", "x\t<BR>\r\n"},
+      {"a\r\nb", "a\r\nb<BR>\r\n"},
+      {"K\xC3\xA4se <&>", "K\xC3\xA4se <&><BR>\r\n"},
+  };
+  writeFile("");
+  platform::FileHandle log = HTML_ERRORLOG();
+  open_.push_back(log);
+  std::string expected;
+  for (const Case& c : cases) {
+    HTML_LINETEXT(log, c.text);
+    expected += c.line;
+  }
+  closeAll();
+  EXPECT_EQ(readLog(), expected);
+}
+
+TEST_F(ErrorLogTest, EndClosesTheDocumentAndTheHandle) {
+  writeFile("");
+  HTML_END(HTML_ERRORLOG());
+  EXPECT_EQ(readLog(), "</BODY></HTML>");
+  // The handle is gone: an exclusive open succeeds again.
+  platform::OpenResult again = platform::openExistingFile(errorLogName(), platform::FileShare::None);
+  EXPECT_NE(again.handle, platform::kNoFile);
+  platform::closeFile(again.handle);
+}
+
+}  // namespace
