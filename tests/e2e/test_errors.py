@@ -18,6 +18,7 @@ def box_shown(_screen, stderr):
     return b"Program Error" in stderr
 
 
+@unittest.skipIf(terminal.is_windows_build(), "the Windows box is tested in test_box_windows")
 class ErrorsTest(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp()

@@ -38,6 +38,8 @@ class UsageTest(unittest.TestCase):
         self.assertEqual(run.lines[3], "")
         self.assertEqual(run.cursor, (5, 0))
 
+    @unittest.skipIf(terminal.is_windows_build(),
+                     "Wine shows a console only when standard output is the terminal")
     def test_redirected_standard_output_stays_empty(self):
         out = os.path.join(self.folder.name, "out.txt")
         run = terminal.run([], self.folder.name, start_row=0, stdout_path=out)

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Writes a dBASE III table of N records with varied stored file paths.
+
+Usage: make_table.py OUT.dbf N [--seed S] [--folder 'E:\\Neu\\Fotos']
+
+Fields: ID N(8), PFAD C(120), TITEL C(60), DATUM D(8). The same N and seed
+give the same bytes. Every path keeps its last part short enough that the
+folder given (default E:\\Neu\\Fotos, plus "\\") and that part fit PFAD.
+"""
+
+import argparse
+import random
+import struct
+import sys
+
+FIELDS = [("ID", "N", 8, 0), ("PFAD", "C", 120, 0), ("TITEL", "C", 60, 0), ("DATUM", "D", 8, 0)]
+PATH_WIDTH = 120
+
+DRIVES = ["C:", "D:", "E:", "F:", "X:"]
+SERVERS = ["nas", "fileserver01", "archiv-srv", "SRV2"]
+SHARES = ["fotos", "daten", "Public", "Bilder$"]
+FOLDERS = [
+    "Archiv", "2019", "2020", "2021", "Urlaub", "Fotos", "Daten", "Kunden", "Projekte",
+    "Meine Bilder", "Urlaub 2019", "Neuer Ordner", "Scans", "Alt", "Gemischt", "Export",
+    "Müller", "Größen", "Ärzte", "Über uns", "Straße", "Café", "Zürich", "Ølby",
+    "Ναύπλιο", "Привет", "東京", "tmp", "backup", "RAW", "jpg", "Sommer", "Winter",
+]
+STEMS = [
+    "IMG_", "DSC", "Bild ", "Scan_", "Foto-", "P", "Rechnung ", "Brief_", "Übersicht ",
+    "Straße_", "Plan ", "Éclair_", "Garçon ", "Mädchen_", "写真", "img", "Ölgemälde ",
+]
+EXTS = [".JPG", ".jpg", ".jpeg", ".png", ".PNG", ".tif", ".pdf", ".txt", ".doc", ".heic", ""]
+TITLES = ["Strand", "Hafen", "Berge", "Altstadt", "Familie", "Geburtstag", "Weihnachten",
+          "ohne Titel", "Ausflug", "Hochzeit", "Büro", "Grüße aus Köln", "Schnee"]
+
+
+def file_name(rng, limit):
+    for _ in range(20):
+        name = rng.choice(STEMS) + str(rng.randrange(1, 100000)).zfill(rng.choice((1, 4, 5))) + rng.choice(EXTS)
+        if rng.random() < 0.08:
+            name = name.replace(" ", "  ")
+        data = name.encode()
+        if 0 < len(data) <= limit:
+            return data
+    return b"x.jpg"
+
+
+def folders(rng, count):
+    return [rng.choice(FOLDERS).encode() for _ in range(count)]
+
+
+def join(parts, rng, style):
+    """Joins the parts with separators of the given style."""
+    out = b""
+    for i, part in enumerate(parts):
+        if i:
+            if style == "slash":
+                sep = b"/"
+            elif style == "mixed":
+                sep = rng.choice((b"\\", b"/"))
+            elif style == "doubled":
+                sep = rng.choice((b"\\\\", b"\\", b"//", b"\\/", b"\\\\\\"))
+            else:
+                sep = b"\\"
+            out += sep
+        out += part
+    return out
+
+
+def make_path(rng, limit):
+    """One stored path, at most PATH_WIDTH bytes, its last part at most limit bytes."""
+    kind = rng.random()
+    name = file_name(rng, limit)
+    if kind < 0.03:
+        return rng.choice((b"", b"   ", b"\\", b"\\\\", b"/", b" \t "))  # no part at all
+    if kind < 0.10:
+        path = name  # a bare name
+    elif kind < 0.25:
+        parts = [b"\\\\" + rng.choice(SERVERS).encode(), rng.choice(SHARES).encode()]
+        path = join(parts + folders(rng, rng.randrange(0, 4)) + [name], rng, "back")
+    else:
+        parts = [rng.choice(DRIVES).encode()] + folders(rng, rng.randrange(0, 5)) + [name]
+        style = rng.choices(("back", "slash", "mixed", "doubled"), (55, 15, 15, 15))[0]
+        path = join(parts, rng, style)
+    extra = rng.random()
+    if extra < 0.06:
+        path += rng.choice((b"\\", b"/", b"\\\\", b"\\/"))  # a trailing separator
+    elif extra < 0.10:
+        path = rng.choice((b" ", b"  ", b"\t", b" \t")) + path  # leading blanks or a tab
+    while len(path) > PATH_WIDTH:  # drop folders from the front until it fits
+        cut = path.find(b"\\", 3)
+        if cut < 0:
+            path = name
+            break
+        path = path[:2] + path[cut:]
+    return path
+
+
+def header(count):
+    header_length = 32 + 32 * len(FIELDS) + 1
+    record_length = 1 + sum(f[2] for f in FIELDS)
+    out = bytearray(struct.pack("<B3BIHH20x", 0x03, 125, 6, 1, count, header_length, record_length))
+    for name, kind, length, decimals in FIELDS:
+        out += struct.pack("<11sc4xBB14x", name.encode(), kind.encode(), length, decimals)
+    out += b"\x0d"
+    return bytes(out)
+
+
+def record(rng, number, limit):
+    path = make_path(rng, limit)
+    title = rng.choice(TITLES).encode()
+    date = b"%04d%02d%02d" % (rng.randrange(1995, 2025), rng.randrange(1, 13), rng.randrange(1, 29))
+    return (b" " + str(number).encode().rjust(8) + path.ljust(PATH_WIDTH) + title.ljust(60) + date)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("out")
+    parser.add_argument("count", type=int)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--folder", default="E:\\Neu\\Fotos")
+    args = parser.parse_args()
+    folder = args.folder.encode()
+    if not folder.endswith(b"\\"):
+        folder += b"\\"
+    limit = PATH_WIDTH - len(folder)
+    if limit < 8:
+        sys.exit("make_table.py: the folder leaves no room for a file name")
+    rng = random.Random(args.seed)
+    with open(args.out, "wb") as out:
+        out.write(header(args.count))
+        chunk = []
+        for number in range(1, args.count + 1):
+            chunk.append(record(rng, number, limit))
+            if len(chunk) == 4096:
+                out.write(b"".join(chunk))
+                chunk.clear()
+        out.write(b"".join(chunk))
+        out.write(b"\x1a")
+
+
+if __name__ == "__main__":
+    main()
