@@ -11,6 +11,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 import dbf
 import terminal
+from table_folder import TableFolderTest
 
 FIELDS = [("PFAD", "C", 40, 0), ("NUMMER", "N", 5, 0)]
 RECORDS = [("C:\\Alt\\a.jpg", "    1")]
@@ -20,20 +21,12 @@ def not_found(name):
     return "Die Datei %s ist nicht vorhanden oder bereits geoeffnet." % name
 
 
-class ChecksTest(unittest.TestCase):
+class ChecksTest(TableFolderTest):
+    FIELDS = FIELDS
+
     def setUp(self):
-        self.folder = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.folder, True)
-        self.table = dbf.build(FIELDS, RECORDS)
-        self.write("foto.dbf", self.table)
-
-    def write(self, name, data):
-        with open(os.path.join(self.folder, name), "wb") as f:
-            f.write(data)
-
-    def read(self, name):
-        with open(os.path.join(self.folder, name), "rb") as f:
-            return f.read()
+        super().setUp()
+        self.table = self.make_table("foto.dbf", RECORDS)
 
     def run_tool(self, args, folder=None):
         return terminal.run(args, folder or self.folder, columns=200, start_row=1)

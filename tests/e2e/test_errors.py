@@ -2,12 +2,11 @@
 
 import os
 import re
-import shutil
-import tempfile
 import unittest
 
 import dbf
 import terminal
+from table_folder import TableFolderTest
 
 FIELDS = [("PFAD", "C", 40, 0)]
 HEAD_LENGTH = 512
@@ -19,23 +18,8 @@ def box_shown(_screen, stderr):
 
 
 @unittest.skipIf(terminal.is_windows_build(), "the Windows box is tested in test_box_windows")
-class ErrorsTest(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.folder, True)
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
-
-    def make_table(self, name, records, fields=FIELDS, **options):
-        data = dbf.build(fields, records, **options)
-        with open(self.path(name), "wb") as f:
-            f.write(data)
-        return data
-
-    def read(self, name):
-        with open(self.path(name), "rb") as f:
-            return f.read()
+class ErrorsTest(TableFolderTest):
+    FIELDS = FIELDS
 
     def run_until_box(self, args):
         """Runs the tool and closes its box; returns the run and the box text."""

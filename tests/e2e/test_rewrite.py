@@ -1,12 +1,10 @@
 """The walk: every stored path re-pointed to the new folder, each change shown."""
 
-import os
-import shutil
-import tempfile
 import unittest
 
 import dbf
 import terminal
+from table_folder import TableFolderTest
 
 FIELDS = [("ID", "N", 4, 0), ("PFAD", "C", 60, 0)]
 NUL_FILLED = b"C:\\a\\c.jpg" + b"\0" * 50
@@ -50,23 +48,8 @@ def expected_rows(console_lines):
     return rows + ["", "OK, fertig!", ""]
 
 
-class RewriteTest(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.folder, True)
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
-
-    def make_table(self, name, records, fields=FIELDS, **options):
-        data = dbf.build(fields, records, **options)
-        with open(self.path(name), "wb") as f:
-            f.write(data)
-        return data
-
-    def read(self, name):
-        with open(self.path(name), "rb") as f:
-            return f.read()
+class RewriteTest(TableFolderTest):
+    FIELDS = FIELDS
 
     def assert_good_run(self, run, console_lines):
         rows = expected_rows(console_lines)

@@ -129,38 +129,36 @@ OpenResult openLocked(const std::string& path, int flags, bool exclusive) {
 // Write permission bits decide, for root too, as the read-only attribute does.
 bool isReadOnly(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
-IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t count) {
+// Repeats a transfer until count bytes are done, the system reports an error
+// or no further byte moves (a short count, no error).
+template <class Transfer>
+IoResult transferAll(size_t count, Transfer transfer) {
   IoResult result;
-  char* bytes = static_cast<char*>(buffer);
   while (result.count < count) {
-    ssize_t got = pread(static_cast<int>(file), bytes + result.count, count - result.count,
-                        static_cast<off_t>(offset + result.count));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
+    ssize_t moved = transfer(result.count);
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved < 0) {
       result.osCode = windowsError(errno, "");
       break;
     }
-    if (got == 0) break;  // end of file: a short count, no error
-    result.count += static_cast<size_t>(got);
+    if (moved == 0) break;
+    result.count += static_cast<size_t>(moved);
   }
   return result;
 }
 
+IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t count) {
+  char* bytes = static_cast<char*>(buffer);
+  return transferAll(count, [&](size_t done) {
+    return pread(static_cast<int>(file), bytes + done, count - done, static_cast<off_t>(offset + done));
+  });
+}
+
 IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, size_t count) {
-  IoResult result;
   const char* bytes = static_cast<const char*>(buffer);
-  while (result.count < count) {
-    ssize_t put = pwrite(static_cast<int>(file), bytes + result.count, count - result.count,
-                         static_cast<off_t>(offset + result.count));
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      result.osCode = windowsError(errno, "");
-      break;
-    }
-    if (put == 0) break;
-    result.count += static_cast<size_t>(put);
-  }
-  return result;
+  return transferAll(count, [&](size_t done) {
+    return pwrite(static_cast<int>(file), bytes + done, count - done, static_cast<off_t>(offset + done));
+  });
 }
 
 unsigned systemFlush(FileHandle file) {
@@ -207,19 +205,10 @@ void seekToEnd(FileHandle file) {
 }
 
 IoResult writeNext(FileHandle file, std::string_view bytes) {
-  IoResult result;
-  if (file == kNoFile) return result;
-  while (result.count < bytes.size()) {
-    ssize_t put = ::write(static_cast<int>(file), bytes.data() + result.count, bytes.size() - result.count);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      result.osCode = windowsError(errno, "");
-      break;
-    }
-    if (put == 0) break;
-    result.count += static_cast<size_t>(put);
-  }
-  return result;
+  if (file == kNoFile) return {};
+  return transferAll(bytes.size(), [&](size_t done) {
+    return ::write(static_cast<int>(file), bytes.data() + done, bytes.size() - done);
+  });
 }
 
 uint64_t fileSize(FileHandle file) {

@@ -1,0 +1,86 @@
+"""A memo file held by another program keeps the tool out: the open fails
+quietly, the run ends with the trial-open reason and nothing is written."""
+
+import fcntl
+import os
+import shutil
+import struct
+import tempfile
+import unittest
+from concurrent.futures import ThreadPoolExecutor
+
+import dbf
+import terminal
+
+FIELDS = [("PFAD", "C", 40, 0)]
+RECORDS = [("C:\\Alt\\a.jpg",), ("C:\\Alt\\b.jpg",)]
+MEMOS = {
+    0x83: ("t.dbt", b"\x01\x00\x00\x00".ljust(512, b"\x00")),
+    0xF5: ("t.fpt", b"\x00\x00\x00\x01\x00\x00\x00\x40".ljust(512, b"\x00")),
+}
+REASON = "Die Datei t.dbf ist nicht vorhanden oder bereits geoeffnet."
+
+
+def hold(held, kind):
+    if kind == "flock":
+        fcntl.flock(held, fcntl.LOCK_SH)
+    else:
+        fcntl.fcntl(held, fcntl.F_OFD_SETLK, struct.pack("hhqqi", fcntl.F_RDLCK, 0, 0, 0, 0))
+
+
+@unittest.skipIf(terminal.is_windows_build(), "host locks are a POSIX matter")
+class SecondUserTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder, True)
+
+    def run_case(self, case):
+        version, kind = case
+        folder = tempfile.mkdtemp(dir=self.folder)
+        memo_name, memo = MEMOS[version]
+        files = {"t.dbf": dbf.build(FIELDS, RECORDS, version=version), memo_name: memo}
+        for name, data in files.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+        with open(os.path.join(folder, memo_name), "rb") as held:
+            hold(held, kind)
+            run = terminal.run(["t.dbf", "PFAD", "D:\\Neu"], folder, columns=120, start_row=1)
+        after = {}
+        for name in os.listdir(folder):
+            with open(os.path.join(folder, name), "rb") as f:
+                after[name] = f.read()
+        return run, files, after
+
+    def test_memo_file_held_by_another_program(self):
+        # Either lock kind, on either memo kind.
+        cases = [(version, kind) for version in MEMOS for kind in ("flock", "fcntl")]
+        with ThreadPoolExecutor(len(cases)) as pool:
+            results = list(pool.map(self.run_case, cases))
+        for case, (run, files, after) in zip(cases, results):
+            with self.subTest(version=hex(case[0]), kind=case[1]):
+                self.assertEqual(run.exit_code, 0)
+                self.assertNotIn(b"Program Error", run.stderr)
+                self.assertEqual(run.lines[2:5], ["", REASON, ""])
+                self.assertGreaterEqual(run.elapsed, 5.0)
+                # No log either: the quiet road reports nothing.
+                self.assertEqual(after, files)
+
+    def test_memo_file_free(self):
+        # The same table with nobody holding its memo file is rewritten.
+        memo_name, memo = MEMOS[0x83]
+        table = dbf.build(FIELDS, RECORDS, version=0x83)
+        for name, data in {"t.dbf": table, memo_name: memo}.items():
+            with open(os.path.join(self.folder, name), "wb") as f:
+                f.write(data)
+        run = terminal.run(["t.dbf", "PFAD", "D:\\Neu"], self.folder, columns=120, start_row=1)
+        self.assertEqual(run.exit_code, 0)
+        self.assertIn("OK, fertig!", run.lines)
+        with open(os.path.join(self.folder, "t.dbf"), "rb") as f:
+            after = f.read()
+        self.assertEqual(dbf.field_bytes(after, FIELDS, 1, "PFAD"), b"D:\\Neu\\b.jpg".ljust(40))
+        with open(os.path.join(self.folder, memo_name), "rb") as f:
+            self.assertEqual(f.read(), memo)
+
+
+if __name__ == "__main__":
+    unittest.main()
