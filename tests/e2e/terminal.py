@@ -14,11 +14,13 @@ import pyte
 
 
 def tool_command():
-    """The binary under test: ZELTROVAN, run through Wine when it is an .exe."""
+    """The binary under test: ZELTROVAN, run through Wine when it is an .exe,
+    and through the command in ZELTROVAN_RUNNER (such as valgrind) when set."""
     binary = os.environ["ZELTROVAN"]
+    runner = os.environ.get("ZELTROVAN_RUNNER", "").split()
     if binary.lower().endswith(".exe"):
         return ["wine", binary]
-    return [binary]
+    return runner + [binary]
 
 
 def is_windows_build():

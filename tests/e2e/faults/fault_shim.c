@@ -11,6 +11,10 @@
  *                       always   the Nth call and every later one fail
  *                       short    the Nth call transfers nothing and
  *                                reports success (a count of 0)
+ *                       kill     the process is killed (SIGKILL) instead
+ *                                of the Nth call
+ *                       killafter  the Nth call is made, then the
+ *                                process is killed
  *
  * A failing call transfers nothing and returns -1 with errno EIO. Calls on
  * other files are passed through and not counted.
@@ -22,6 +26,7 @@
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -29,7 +34,7 @@
 #include <unistd.h>
 
 enum { KIND_READ, KIND_WRITE, KIND_FLUSH, KIND_COUNT };
-enum { RULE_FAIL, RULE_SHORT };
+enum { RULE_FAIL, RULE_SHORT, RULE_KILL, RULE_KILL_AFTER };
 
 struct rule {
   int kind;
@@ -66,6 +71,10 @@ static void load_rules(void) {
         r.times = -1;
       } else if (strncmp(rest, "short", 5) == 0) {
         r.effect = RULE_SHORT;
+      } else if (strncmp(rest, "killafter", 9) == 0) {
+        r.effect = RULE_KILL_AFTER;
+      } else if (strncmp(rest, "kill", 4) == 0) {
+        r.effect = RULE_KILL;
       } else {
         r.times = strtol(rest, NULL, 10);
       }
@@ -107,6 +116,12 @@ static void* next(const char* name) { return dlsym(RTLD_NEXT, name); }
     static ssize_t (*real)(int, buffer_type, size_t, offset_type);                \
     if (!real) real = (ssize_t(*)(int, buffer_type, size_t, offset_type))next(#name); \
     int effect = fault_for(kind, fd);                                             \
+    if (effect == RULE_KILL) kill(getpid(), SIGKILL);                             \
+    if (effect == RULE_KILL_AFTER) {                                              \
+      ssize_t done = real(fd, buffer, count, offset);                             \
+      (void)done;                                                                 \
+      kill(getpid(), SIGKILL);                                                    \
+    }                                                                             \
     if (effect == RULE_SHORT) return 0;                                           \
     if (effect == RULE_FAIL) {                                                    \
       errno = EIO;                                                                \

@@ -1,0 +1,111 @@
+"""A run killed at any moment leaves every record wholly old or wholly new, and
+a second run then gives exactly the table of one clean run."""
+
+import os
+import random
+import select
+import shutil
+import signal
+import subprocess
+import time
+import unittest
+
+import dbf
+import terminal
+from table_folder import TableFolderTest
+from test_faults import preload
+
+FIELDS = [("NR", "N", 6, 0), ("PFAD", "C", 60, 0)]
+ARGS = ["t.dbf", "PFAD", "D:\\Neu\\Fotos"]
+
+
+def catalogue(count):
+    paths = ["C:\\Archiv\\%d\\IMG_%05d.JPG" % (i % 7, i) if i % 3 else "\\\\nas\\f/Bild %d.jpg" % i
+             for i in range(count)]
+    return [("%6d" % i, path) for i, path in enumerate(paths)]
+
+
+def run_drained(args, cwd, env=None, kill_after=None):
+    """Runs the tool in a pty whose output is read and dropped; kill_after
+    seconds end it with SIGKILL. Returns the exit status."""
+    master, slave = os.openpty()
+    full_env = dict(os.environ, **(env or {}))
+
+    def child_setup():
+        os.setsid()
+        import fcntl
+        import termios
+        fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+
+    proc = subprocess.Popen(terminal.tool_command() + args, cwd=cwd, env=full_env, stdin=slave,
+                            stdout=slave, stderr=slave, preexec_fn=child_setup)
+    os.close(slave)
+    started = time.monotonic()
+    while proc.poll() is None:
+        if kill_after is not None and time.monotonic() - started >= kill_after:
+            proc.send_signal(signal.SIGKILL)
+        if select.select([master], [], [], 0.01)[0]:
+            try:
+                os.read(master, 1 << 16)
+            except OSError:
+                pass
+    os.close(master)
+    return proc.wait()
+
+
+@unittest.skipIf(terminal.is_windows_build() or "ZELTROVAN_FAULT_SHIM" not in os.environ,
+                 "needs the native build and the fault shim")
+class CrashTest(TableFolderTest):
+    FIELDS = FIELDS
+
+    def clean_result(self, original):
+        folder = os.path.join(self.folder, "clean")
+        os.mkdir(folder)
+        with open(os.path.join(folder, "t.dbf"), "wb") as f:
+            f.write(original)
+        self.assertEqual(run_drained(ARGS, folder), 0)
+        with open(os.path.join(folder, "t.dbf"), "rb") as f:
+            return f.read()
+
+    def assert_sound_after_kill(self, original, clean, count):
+        damaged = self.read("t.dbf")
+        header_length = 32 + 32 * len(FIELDS) + 1
+        self.assertEqual(len(damaged), len(original))
+        self.assertEqual(damaged[:header_length], original[:header_length])
+        self.assertEqual(damaged[-1:], b"\x1a")
+        for index in range(count):
+            record = dbf.record_bytes(damaged, index)
+            self.assertIn(record, (dbf.record_bytes(original, index), dbf.record_bytes(clean, index)),
+                          "record %d is half-written" % index)
+        self.assertEqual(run_drained(ARGS, self.folder), 0)
+        self.assertEqual(self.read("t.dbf"), clean)
+
+    def test_killed_at_a_record_write(self):
+        count = 5
+        original = dbf.build(FIELDS, catalogue(count))
+        clean = self.clean_result(original)
+        for n in range(1, count + 1):
+            for mode in ("kill", "killafter"):
+                with self.subTest(write=n, mode=mode):
+                    self.write("t.dbf", original)
+                    status = run_drained(ARGS, self.folder,
+                                         env={"LD_PRELOAD": preload(), "ZV_FAULT": "write:%d:%s" % (n, mode)})
+                    self.assertEqual(status, -signal.SIGKILL)
+                    self.assert_sound_after_kill(original, clean, count)
+
+    def test_killed_at_random_moments(self):
+        count = 100000
+        original = dbf.build(FIELDS, catalogue(count))
+        clean_started = time.monotonic()
+        clean = self.clean_result(original)
+        duration = time.monotonic() - clean_started
+        moments = random.Random(20261215)
+        for attempt in range(3):
+            with self.subTest(attempt=attempt):
+                self.write("t.dbf", original)
+                run_drained(ARGS, self.folder, kill_after=moments.uniform(0.05, 0.9) * duration)
+                self.assert_sound_after_kill(original, clean, count)
+
+
+if __name__ == "__main__":
+    unittest.main()
