@@ -3,12 +3,6 @@
 #include "platform/strings.h"
 
 namespace platform {
-namespace {
-
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 CompiledFieldName compileFieldName(const std::string& text) {
   size_t begin = 0;
@@ -19,12 +13,12 @@ CompiledFieldName compileFieldName(const std::string& text) {
   if (word.empty()) return {CompiledFieldName::Kind::Invalid, ""};
 
   bool digitsOnly = true;
-  for (char c : word) digitsOnly = digitsOnly && isDigit(c);
+  for (char c : word) digitsOnly = digitsOnly && isDigitByte(c);
   if (digitsOnly) return {CompiledFieldName::Kind::Number, ""};
 
-  if (!isLetter(word[0])) return {CompiledFieldName::Kind::Invalid, ""};
+  if (!isNameStartByte(word[0])) return {CompiledFieldName::Kind::Invalid, ""};
   for (char c : word)
-    if (!isLetter(c) && !isDigit(c)) return {CompiledFieldName::Kind::Invalid, ""};
+    if (!isNameStartByte(c) && !isDigitByte(c)) return {CompiledFieldName::Kind::Invalid, ""};
 
   std::string name = UPPER(word);
   if (name == "NIL") return {CompiledFieldName::Kind::Nil, ""};

@@ -32,6 +32,10 @@ size_t NUMTOKEN(const std::string& s, char separator);
 // Part number n (from 1) of s; "" when there is no such part.
 std::string TOKEN(const std::string& s, char separator, size_t n);
 
+// ASCII letters and "_", which may begin a name; ASCII digits.
+inline bool isNameStartByte(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+inline bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
+
 // True for blank, TAB, CR and LF.
 bool isBlankByte(char c);
 

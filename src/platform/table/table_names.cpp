@@ -3,12 +3,6 @@
 #include "platform/strings.h"
 
 namespace platform {
-namespace {
-
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 FileNameParts splitFileName(const std::string& fileName) {
   FileNameParts parts;
@@ -38,9 +32,9 @@ std::string withoutExtension(const std::string& fileName) {
 std::string aliasText(const std::string& namePart) { return UPPER(RTRIM(namePart.substr(0, 63))); }
 
 bool isAliasName(const std::string& alias) {
-  if (alias.empty() || !isLetter(alias[0])) return false;
+  if (alias.empty() || !isNameStartByte(alias[0])) return false;
   for (char c : alias)
-    if (!isLetter(c) && !isDigit(c)) return false;
+    if (!isNameStartByte(c) && !isDigitByte(c)) return false;
   return true;
 }
 
