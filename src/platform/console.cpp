@@ -29,7 +29,10 @@ void QOUT() { QOUT(std::string()); }
 // Before openConsole there is no console to write into.
 void QOUT(const std::string& text) {
   if (!runSettings().consoleOutput || !grid) return;
-  grid->write("\r\n" + text, consoleDevice());
+  static std::string line;  // kept, so that no line allocates
+  line.assign("\r\n");
+  line += text;
+  grid->write(line, consoleDevice());
 }
 
 bool SET_CONSOLE(bool on) {

@@ -65,7 +65,9 @@ ConsoleGrid::ConsoleGrid(int columns, int rows, int cursorRow, int cursorColumn)
       cells_(static_cast<size_t>(columns) * static_cast<size_t>(rows)) {}
 
 ConsoleCell& ConsoleGrid::cell(int row, int column) {
-  size_t ringRow = static_cast<size_t>((topRow_ + row) % rows_);
+  int ring = topRow_ + row;
+  if (ring >= rows_) ring -= rows_;
+  size_t ringRow = static_cast<size_t>(ring);
   return cells_[ringRow * static_cast<size_t>(columns_) + static_cast<size_t>(column)];
 }
 
@@ -106,7 +108,10 @@ void ConsoleGrid::write(std::string_view text, ConsoleSink& sink) {
 
 void ConsoleGrid::putCharacter(char16_t code, ConsoleSink& sink) {
   cell(cursorRow_, cursorColumn_) = {code, kWritingColour};
-  markChanged(cursorColumn_, sink);
+  if (runEnd_ > runStart_ && cursorColumn_ == runEnd_)
+    ++runEnd_;  // the usual case: the run grows by the cell at its end
+  else
+    markChanged(cursorColumn_, sink);
   ++charactersSinceFlush_;
   if (cursorColumn_ == columns_ - 1) {
     nextRow(sink);
@@ -158,10 +163,11 @@ void ConsoleGrid::markChanged(int column, ConsoleSink& sink) {
 
 void ConsoleGrid::putChangedRun(ConsoleSink& sink) {
   if (runEnd_ == runStart_) return;
-  shown_.clear();
-  for (int column = runStart_; column < runEnd_; ++column) {
-    ConsoleCell stored = cell(cursorRow_, column);
-    shown_.push_back({displayedCode(stored.code), stored.attribute});
+  shown_.resize(static_cast<size_t>(runEnd_ - runStart_));
+  const ConsoleCell* stored = &cell(cursorRow_, runStart_);
+  for (ConsoleCell& shown : shown_) {
+    shown = {displayedCode(stored->code), stored->attribute};
+    ++stored;
   }
   sink.putCells(cursorRow_, runStart_, shown_.data(), runEnd_ - runStart_);
   runStart_ = runEnd_ = 0;

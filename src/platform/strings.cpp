@@ -27,11 +27,12 @@ std::string ALLTRIM(const MaybeString& s) {
     (void)result;  // a substitute that is no string trims to ""
     return "";
   }
+  const char* bytes = s->data();
   size_t end = s->size();
-  while (end > 0 && (*s)[end - 1] == ' ') --end;
+  while (end > 0 && bytes[end - 1] == ' ') --end;
   size_t begin = 0;
-  while (begin < end && isBlankByte((*s)[begin])) ++begin;
-  return s->substr(begin, end - begin);
+  while (begin < end && isBlankByte(bytes[begin])) ++begin;
+  return std::string(bytes + begin, end - begin);
 }
 
 std::string RTRIM(const std::string& s) {
@@ -41,10 +42,17 @@ std::string RTRIM(const std::string& s) {
 }
 
 std::string CHARREPL(const std::string& from, const std::string& s, const std::string& to) {
+  // Each byte's replacement, from its first place in from; the rest stay.
+  int replacement[256];
+  for (int& r : replacement) r = -1;
+  for (size_t at = from.size(); at-- > 0;) {
+    unsigned char c = static_cast<unsigned char>(from[at]);
+    replacement[c] = at < to.size() ? static_cast<unsigned char>(to[at]) : -1;
+  }
   std::string out = s;
   for (char& c : out) {
-    size_t at = from.find(c);
-    if (at != std::string::npos && at < to.size()) c = to[at];
+    int r = replacement[static_cast<unsigned char>(c)];
+    if (r >= 0) c = static_cast<char>(r);
   }
   return out;
 }

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "platform/text_encoding.h"
 
 namespace platform {
 namespace {
@@ -34,8 +33,30 @@ void writeAll(const std::string& bytes) {
   }
 }
 
-std::string cursorTo(int row, int column) {
-  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+// Appends the decimal digits of a value of 0 or more.
+char* putDecimal(char* out, int value) {
+  char digits[12];
+  int count = 0;
+  unsigned rest = value < 0 ? 0u : static_cast<unsigned>(value);
+  do {
+    digits[count++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  while (count > 0) *out++ = digits[--count];
+  return out;
+}
+
+// ESC [ row ; column H, counted from 1, appended in place.
+void appendCursorTo(std::string& out, int row, int column) {
+  char sequence[32];
+  char* end = sequence;
+  *end++ = '\x1b';
+  *end++ = '[';
+  end = putDecimal(end, row + 1);
+  *end++ = ';';
+  end = putDecimal(end, column + 1);
+  *end++ = 'H';
+  out.append(sequence, static_cast<size_t>(end - sequence));
 }
 
 // Collects what one text changes, so that it reaches the terminal in one write.
@@ -44,17 +65,31 @@ class TerminalDevice : public ConsoleSink {
   void setRows(int rows) { rows_ = rows; }
 
   void putCells(int row, int column, const ConsoleCell* cells, int count) override {
-    pending_ += cursorTo(row, column);
-    std::u16string codes;
-    codes.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) codes.push_back(terminalCode(cells[i].code));
-    pending_ += utf16UnitsToUtf8(codes);
+    appendCursorTo(pending_, row, column);
+    // Each unit by itself, as utf16UnitsToUtf8 encodes it: 1 to 3 bytes.
+    size_t start = pending_.size();
+    pending_.resize(start + 3 * static_cast<size_t>(count));
+    char* out = &pending_[start];
+    for (int i = 0; i < count; ++i) {
+      char16_t code = terminalCode(cells[i].code);
+      if (code < 0x80) {
+        *out++ = static_cast<char>(code);
+      } else if (code < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (code >> 6));
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
+      } else {
+        *out++ = static_cast<char>(0xE0 | (code >> 12));
+        *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
+      }
+    }
+    pending_.resize(static_cast<size_t>(out - pending_.data()));
     cursorPlaced_ = false;
   }
 
   // Line feeds at the last row, so that the terminal keeps the rows in its scrollback.
   void scrollUp(int rows) override {
-    pending_ += cursorTo(rows_ - 1, 0);
+    appendCursorTo(pending_, rows_ - 1, 0);
     pending_.append(static_cast<size_t>(rows), '\n');
     cursorPlaced_ = false;
   }
@@ -83,7 +118,7 @@ class TerminalDevice : public ConsoleSink {
 
   void placeCursor() {
     if (cursorPlaced_) return;
-    pending_ += cursorTo(cursorRow_, cursorColumn_);
+    appendCursorTo(pending_, cursorRow_, cursorColumn_);
     cursorPlaced_ = true;
   }
 

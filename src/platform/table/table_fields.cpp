@@ -1,4 +1,7 @@
 // Reading and assigning a field of the current record by its name.
+#include <algorithm>
+#include <cstring>
+
 #include "platform/table/table.h"
 #include "platform/table/table_errors.h"
 #include "platform/table/table_records.h"
@@ -88,7 +91,9 @@ void fieldPut(const std::string& name, const std::string& value) {
       bytes[2 * i + 1] = static_cast<uint8_t>(unit >> 8);
     }
   } else {
-    for (size_t i = 0; i < field->length; ++i) bytes[i] = i < value.size() ? static_cast<uint8_t>(value[i]) : ' ';
+    size_t kept = std::min<size_t>(value.size(), field->length);
+    std::memcpy(bytes, value.data(), kept);
+    std::memset(bytes + kept, ' ', field->length - kept);
   }
   clearNullBit(*table, *field);
 }

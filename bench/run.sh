@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Times zeltrovan against the reference program floor.c on generated tables.
+#
+#   bench/run.sh            tables of 10,000, 100,000 and 1,000,000 records
+#   bench/run.sh --smoke    builds, generates, compares the table bytes and
+#                           runs each command once; no timing table
+#
+# Environment:
+#   BENCH_SIZES   record counts, e.g. "10000 100000"   (default 10000 100000 1000000)
+#   BENCH_RUNS    timed runs per command               (default 20 / 10 / 5 by size)
+#   BENCH_PTY     ptyrun (default) or script
+#   BENCH_BUILD   build folder                          (default build-bench)
+#   BENCH_WORK    scratch folder for tables and output  (default a new folder in /tmp)
+#
+# Every command runs on a pseudo-terminal whose output is thrown away. ptyrun
+# answers the cursor position question as a terminal would; "script -qfec"
+# does not, so there zeltrovan waits 200 ms for that answer at every start.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+SMOKE=0
+if [[ ${1:-} == --smoke ]]; then SMOKE=1; fi
+SIZES=${BENCH_SIZES:-"10000 100000 1000000"}
+BUILD=${BENCH_BUILD:-$ROOT/build-bench}
+PTY=${BENCH_PTY:-ptyrun}
+if [[ -n ${BENCH_WORK:-} ]]; then
+  WORK=$BENCH_WORK
+else
+  WORK=$(mktemp -d /tmp/zeltrovan-bench.XXXXXX)
+  [[ $SMOKE == 0 ]] || trap 'rm -rf "$WORK"' EXIT
+fi
+FOLDER='E:\Neu\Fotos'
+mkdir -p "$WORK"
+
+need() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing" >&2; exit 2; }
+  done
+}
+need cmake cc python3 cmp
+[[ $SMOKE == 1 ]] || need hyperfine
+[[ $PTY != script ]] || need script
+if [[ $SMOKE == 0 && ! -x /usr/bin/time ]]; then
+  echo "run.sh: /usr/bin/time is missing (package time)" >&2
+  exit 2
+fi
+
+echo "== build (Release, $BUILD)"
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target zeltrovan >/dev/null
+ZELTROVAN="$BUILD/src/zeltrovan"
+cc -O2 -o "$WORK/floor" "$ROOT/bench/floor.c"
+cc -O2 -o "$WORK/ptyrun" "$ROOT/bench/ptyrun.c" -lutil
+FLOOR="$WORK/floor"
+
+# The command line that runs "$@" on a pseudo-terminal.
+on_terminal() {
+  local quoted
+  quoted=$(printf '%q ' "$@")
+  if [[ $PTY == script ]]; then
+    printf 'script -qfec %q /dev/null </dev/null' "$quoted"
+  else
+    printf '%q %s' "$WORK/ptyrun" "$quoted"
+  fi
+}
+
+# Names of the three commands, their programs, and the copies they rewrite.
+NAMES=(zeltrovan floor+console floor)
+TABLES=("$WORK/TOOL.DBF" "$WORK/FLOORC.DBF" "$WORK/FLOOR.DBF")
+command_for() {
+  case $1 in
+    0) on_terminal "$ZELTROVAN" "${TABLES[0]}" PFAD "$FOLDER" ;;
+    1) on_terminal "$FLOOR" --console "${TABLES[1]}" PFAD "$FOLDER" ;;
+    2) on_terminal "$FLOOR" "${TABLES[2]}" PFAD "$FOLDER" ;;
+  esac
+}
+
+# Peak resident memory in KiB of one run of command i.
+peak_kib() {
+  local i=$1 src=$2 out="$WORK/time.$1"
+  cp "$src" "${TABLES[$i]}"
+  local timed
+  case $i in
+    0) timed=(/usr/bin/time -o "$out" -f %M "$ZELTROVAN" "${TABLES[0]}" PFAD "$FOLDER") ;;
+    1) timed=(/usr/bin/time -o "$out" -f %M "$FLOOR" --console "${TABLES[1]}" PFAD "$FOLDER") ;;
+    2) timed=(/usr/bin/time -o "$out" -f %M "$FLOOR" "${TABLES[2]}" PFAD "$FOLDER") ;;
+  esac
+  eval "$(on_terminal "${timed[@]}")" >/dev/null
+  tail -n 1 "$out"
+}
+
+RESULTS="$WORK/results.txt"
+: >"$RESULTS"
+status=0
+for n in $SIZES; do
+  src="$WORK/table-$n.dbf"
+  echo "== $n records"
+  [[ -s $src ]] || python3 "$ROOT/bench/make_table.py" "$src" "$n" --seed 1
+
+  # The tool and the reference must leave the same bytes.
+  for i in 0 1 2; do
+    cp "$src" "${TABLES[$i]}"
+    if ! eval "$(command_for $i)" >/dev/null; then
+      echo "run.sh: ${NAMES[$i]} failed on $n records" >&2
+      status=1
+    fi
+  done
+  if cmp -s "${TABLES[0]}" "${TABLES[1]}" && cmp -s "${TABLES[0]}" "${TABLES[2]}"; then
+    echo "tables match"
+  else
+    echo "run.sh: the rewritten tables differ at $n records" >&2
+    cmp "${TABLES[0]}" "${TABLES[1]}" | head -n 1 >&2 || true
+    status=1
+    continue
+  fi
+  if cmp -s "$src" "${TABLES[0]}"; then
+    echo "run.sh: nothing was rewritten at $n records" >&2
+    status=1
+  fi
+  [[ $SMOKE == 0 ]] || continue
+
+  if [[ -n ${BENCH_RUNS:-} ]]; then runs=$BENCH_RUNS
+  elif ((n <= 10000)); then runs=20
+  elif ((n <= 100000)); then runs=10
+  else runs=5
+  fi
+  args=()
+  for i in 0 1 2; do
+    args+=(--prepare "cp $(printf %q "$src") $(printf %q "${TABLES[$i]}")")
+  done
+  for i in 0 1 2; do args+=(--command-name "${NAMES[$i]}" "$(command_for $i)"); done
+  hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$WORK/hyperfine-$n.json" "${args[@]}"
+  echo "$n $(peak_kib 0 "$src") $(peak_kib 1 "$src") $(peak_kib 2 "$src")" >>"$RESULTS"
+done
+
+if [[ $SMOKE == 1 ]]; then
+  [[ $status == 0 ]] && echo "smoke: OK" || echo "smoke: FAILED" >&2
+  exit "$status"
+fi
+
+python3 - "$WORK" "$RESULTS" <<'EOF'
+import json, sys
+work, results = sys.argv[1], sys.argv[2]
+print()
+print("| records | zeltrovan | floor+console | floor | tool / floor+console | tool / floor "
+      "| peak RSS tool | peak RSS floor+console |")
+print("|---:|---:|---:|---:|---:|---:|---:|---:|")
+for line in open(results):
+    n, rss_tool, rss_floorc, _ = line.split()
+    runs = {r["command"]: r for r in json.load(open(f"{work}/hyperfine-{n}.json"))["results"]}
+    tool, floorc, floor = (runs[k]["median"] for k in ("zeltrovan", "floor+console", "floor"))
+    print(f"| {int(n):,} | {tool * 1000:.1f} ms | {floorc * 1000:.1f} ms | {floor * 1000:.1f} ms "
+          f"| {tool / floorc:.2f}x | {tool / floor:.2f}x "
+          f"| {int(rss_tool) / 1024:.1f} MiB | {int(rss_floorc) / 1024:.1f} MiB |")
+EOF
+exit "$status"
