@@ -27,6 +27,23 @@ class TableFolderTest(unittest.TestCase):
         self.write(name, data)
         return data
 
+    def case_folder(self, files):
+        """A folder of its own inside the test's folder, holding files {name: bytes}."""
+        folder = tempfile.mkdtemp(dir=self.folder)
+        for name, data in files.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+        return folder
+
+    @staticmethod
+    def folder_contents(folder):
+        """Every file of a folder, {name: bytes}."""
+        contents = {}
+        for name in os.listdir(folder):
+            with open(os.path.join(folder, name), "rb") as f:
+                contents[name] = f.read()
+        return contents
+
     def read(self, name):
         with open(self.path(name), "rb") as f:
             return f.read()

@@ -2,15 +2,13 @@
 reason of a failed check or a clean run, and no file changes but the records
 that the run rewrote."""
 
-import os
-import shutil
 import struct
-import tempfile
 import unittest
 from concurrent.futures import ThreadPoolExecutor
 
 import dbf
 import terminal
+from table_folder import TableFolderTest
 
 FIELDS = [("PFAD", "C", 20, 0)]
 PATHS = ["C:\\Alt\\a1.jpg", "C:\\Alt\\a2.jpg"]
@@ -105,24 +103,13 @@ def box_shown(_screen, stderr):
 
 
 @unittest.skipIf(terminal.is_windows_build(), "the box on standard error is the POSIX build's")
-class DamagedTablesTest(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.folder, True)
-
+class DamagedTablesTest(TableFolderTest):
     def run_case(self, case):
-        name, files, _ = case
-        folder = tempfile.mkdtemp(dir=self.folder)
-        for file_name, data in files.items():
-            with open(os.path.join(folder, file_name), "wb") as f:
-                f.write(data)
+        _, files, _ = case
+        folder = self.case_folder(files)
         run = terminal.run(["t.dbf", "PFAD", "D:\\Neu"], folder, columns=120, start_row=0,
                            keys_when=[(box_shown, b"\r")])
-        after = {}
-        for file_name in os.listdir(folder):
-            with open(os.path.join(folder, file_name), "rb") as f:
-                after[file_name] = f.read()
-        return run, after
+        return run, self.folder_contents(folder)
 
     def test_damaged_tables(self):
         # Most roads end with the five-second wait, so the cases run side by side.

@@ -3,14 +3,13 @@ quietly, the run ends with the trial-open reason and nothing is written."""
 
 import fcntl
 import os
-import shutil
 import struct
-import tempfile
 import unittest
 from concurrent.futures import ThreadPoolExecutor
 
 import dbf
 import terminal
+from table_folder import TableFolderTest
 
 FIELDS = [("PFAD", "C", 40, 0)]
 RECORDS = [("C:\\Alt\\a.jpg",), ("C:\\Alt\\b.jpg",)]
@@ -29,27 +28,16 @@ def hold(held, kind):
 
 
 @unittest.skipIf(terminal.is_windows_build(), "host locks are a POSIX matter")
-class SecondUserTest(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.folder, True)
-
+class SecondUserTest(TableFolderTest):
     def run_case(self, case):
         version, kind = case
-        folder = tempfile.mkdtemp(dir=self.folder)
         memo_name, memo = MEMOS[version]
         files = {"t.dbf": dbf.build(FIELDS, RECORDS, version=version), memo_name: memo}
-        for name, data in files.items():
-            with open(os.path.join(folder, name), "wb") as f:
-                f.write(data)
+        folder = self.case_folder(files)
         with open(os.path.join(folder, memo_name), "rb") as held:
             hold(held, kind)
             run = terminal.run(["t.dbf", "PFAD", "D:\\Neu"], folder, columns=120, start_row=1)
-        after = {}
-        for name in os.listdir(folder):
-            with open(os.path.join(folder, name), "rb") as f:
-                after[name] = f.read()
-        return run, files, after
+        return run, files, self.folder_contents(folder)
 
     def test_memo_file_held_by_another_program(self):
         # Either lock kind, on either memo kind.
