@@ -26,8 +26,7 @@ MaybeString argument(const std::vector<std::string>& arguments, size_t index) {
 // The field named by the user's text, read as an expression: an identifier
 // reaches the field; NIL and digits yield no text; anything else is a
 // syntax error.
-MaybeString readFieldByName(const std::string& fieldName) {
-  CompiledFieldName compiled = compileFieldName(fieldName);
+MaybeString readFieldByName(const CompiledFieldName& compiled) {
   switch (compiled.kind) {
     case CompiledFieldName::Kind::Identifier:
       return fieldGet(compiled.name);
@@ -45,8 +44,7 @@ MaybeString readFieldByName(const std::string& fieldName) {
   return std::nullopt;
 }
 
-void assignFieldByName(const std::string& fieldName, const std::string& value) {
-  CompiledFieldName compiled = compileFieldName(fieldName);
+void assignFieldByName(const CompiledFieldName& compiled, const std::string& value) {
   if (compiled.kind == CompiledFieldName::Kind::Identifier) fieldPut(compiled.name, value);
 }
 
@@ -118,23 +116,28 @@ void MAIN(const std::vector<std::string>& arguments) {
     PENDE("Das Feld " + fieldName + " ist kein Textfeld.");
   }
 
+  // The name does not change during the walk, so it is compiled once.
+  const CompiledFieldName field = compileFieldName(fieldName);
+  const std::string slash = "/";
+  const std::string backslash = "\\";
   frame.line(39);
   DBGOTOP();
   for (;;) {
     frame.line(40);
     if (DBEOF()) break;
     frame.line(41);
-    std::string MDATEIORI = CHARREPL("/", ALLTRIM(readFieldByName(fieldName)), "\\");
+    std::string MDATEIORI = CHARREPL(slash, ALLTRIM(readFieldByName(field)), backslash);
     frame.line(42);
     size_t MANZAHL_TOKEN = NUMTOKEN(MDATEIORI, '\\');
     frame.line(43);
     std::string MDATEI = TOKEN(MDATEIORI, '\\', MANZAHL_TOKEN);
     frame.line(44);
     if (MANZAHL_TOKEN != 0) {
+      const std::string newPath = newFolder + MDATEI;
       frame.line(45);
-      assignFieldByName(fieldName, newFolder + MDATEI);
+      assignFieldByName(field, newPath);
       frame.line(46);
-      QOUT(MDATEIORI + " > " + newFolder + MDATEI);
+      QOUT(MDATEIORI + " > " + newPath);
       frame.line(47);
       QOUT();
     }

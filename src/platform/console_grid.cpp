@@ -1,6 +1,7 @@
 #include "platform/console_grid.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -17,6 +18,26 @@ constexpr char16_t kControlGraphics[32] = {
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+
+// Printable ASCII: one byte, one cell, shown as it is.
+bool isPlainByte(char byte) { return byte >= 0x20 && byte < 0x7F; }
+
+// How many bytes from the start are printable ASCII, up to length; eight at a time.
+size_t plainLength(const char* bytes, size_t length) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
+  size_t done = 0;
+  for (; done + 8 <= length; done += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + done, 8);
+    // A high bit for a byte below 0x20, or of 0x7F and above.
+    uint64_t below = (word - 0x20 * kOnes) & ~word;
+    uint64_t above = (word + kOnes) | word;
+    if (((below | above) & kHighBits) != 0) break;
+  }
+  while (done < length && isPlainByte(bytes[done])) ++done;
+  return done;
+}
 
 }  // namespace
 
@@ -62,7 +83,8 @@ ConsoleGrid::ConsoleGrid(int columns, int rows, int cursorRow, int cursorColumn)
       rows_(rows),
       cursorRow_(std::clamp(cursorRow, 0, rows - 1)),
       cursorColumn_(std::clamp(cursorColumn, 0, columns - 1)),
-      cells_(static_cast<size_t>(columns) * static_cast<size_t>(rows)) {}
+      cells_(static_cast<size_t>(columns) * static_cast<size_t>(rows)),
+      blankRow_(static_cast<size_t>(columns)) {}
 
 ConsoleCell& ConsoleGrid::cell(int row, int column) {
   int ring = topRow_ + row;
@@ -78,6 +100,10 @@ const ConsoleCell& ConsoleGrid::cell(int row, int column) const {
 void ConsoleGrid::write(std::string_view text, ConsoleSink& sink) {
   size_t pos = 0;
   while (pos < text.size()) {
+    if (isPlainByte(text[pos])) {
+      putPlainBytes(text, pos, sink);
+      continue;
+    }
     char16_t code = readUtf8Character(text, pos);
     if (code == kCarriageReturn) {
       size_t afterNext = pos;
@@ -106,8 +132,33 @@ void ConsoleGrid::write(std::string_view text, ConsoleSink& sink) {
   sink.endOfText();
 }
 
+// The same as putCharacter for each byte, for as many printable ASCII bytes
+// from pos as reach the end of the row or the next flush. They show as
+// themselves.
+void ConsoleGrid::putPlainBytes(std::string_view text, size_t& pos, ConsoleSink& sink) {
+  size_t room = static_cast<size_t>(std::min(columns_ - cursorColumn_, kCharactersPerFlush - charactersSinceFlush_));
+  size_t end = std::min(text.size(), pos + room);
+  const char* plain = text.data() + pos;
+  size_t length = plainLength(plain, end - pos);
+  pos += length;
+  int count = static_cast<int>(length);
+  ConsoleCell* out = &cell(cursorRow_, cursorColumn_);
+  for (size_t i = 0; i < length; ++i) out[i] = {static_cast<char16_t>(plain[i]), kWritingColour};
+
+  markChanged(cursorColumn_, sink);
+  runEnd_ = std::max(runEnd_, cursorColumn_ + count);
+  charactersSinceFlush_ += count;
+  cursorColumn_ += count;
+  if (cursorColumn_ == columns_) {
+    nextRow(sink);
+    flush(sink);
+  } else if (charactersSinceFlush_ >= kCharactersPerFlush) {
+    flush(sink);
+  }
+}
+
 void ConsoleGrid::putCharacter(char16_t code, ConsoleSink& sink) {
-  cell(cursorRow_, cursorColumn_) = {code, kWritingColour};
+  cell(cursorRow_, cursorColumn_) = {displayedCode(code), kWritingColour};
   if (runEnd_ > runStart_ && cursorColumn_ == runEnd_)
     ++runEnd_;  // the usual case: the run grows by the cell at its end
   else
@@ -142,7 +193,7 @@ void ConsoleGrid::nextRow(ConsoleSink& sink) {
   if (cursorRow_ < rows_) return;
   int missing = cursorRow_ - (rows_ - 1);
   for (int i = 0; i < missing; ++i) {
-    std::fill_n(&cell(0, 0), columns_, ConsoleCell{u' ', kWritingColour});
+    std::copy(blankRow_.begin(), blankRow_.end(), &cell(0, 0));
     topRow_ = (topRow_ + 1) % rows_;
   }
   cursorRow_ = rows_ - 1;
@@ -163,13 +214,7 @@ void ConsoleGrid::markChanged(int column, ConsoleSink& sink) {
 
 void ConsoleGrid::putChangedRun(ConsoleSink& sink) {
   if (runEnd_ == runStart_) return;
-  shown_.resize(static_cast<size_t>(runEnd_ - runStart_));
-  const ConsoleCell* stored = &cell(cursorRow_, runStart_);
-  for (ConsoleCell& shown : shown_) {
-    shown = {displayedCode(stored->code), stored->attribute};
-    ++stored;
-  }
-  sink.putCells(cursorRow_, runStart_, shown_.data(), runEnd_ - runStart_);
+  sink.putCells(cursorRow_, runStart_, &cell(cursorRow_, runStart_), runEnd_ - runStart_);
   runStart_ = runEnd_ = 0;
 }
 

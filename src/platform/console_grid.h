@@ -7,9 +7,12 @@
 
 namespace platform {
 
+// A cell holds a code in the form it shows in (see displayedCode).
 struct ConsoleCell {
   char16_t code = u' ';
-  uint8_t attribute = 7;  // foreground in the low four bits, background in the high four
+  // A byte: foreground in the low four bits, background in the high four.
+  // Kept in 16 bits, as the console keeps it, so that a cell has no padding.
+  uint16_t attribute = 7;
 };
 
 // Light grey on black: every written character and every row that scrolls in.
@@ -26,7 +29,7 @@ char16_t displayedCode(char16_t code);
 class ConsoleSink {
  public:
   virtual ~ConsoleSink() = default;
-  // A run of cells in one row, codes already in their displayed form.
+  // A run of cells in one row.
   virtual void putCells(int row, int column, const ConsoleCell* cells, int count) = 0;
   // The whole grid moved up by rows; the new bottom rows are blanks in the writing colour.
   virtual void scrollUp(int rows) = 0;
@@ -55,6 +58,7 @@ class ConsoleGrid {
 
  private:
   void putCharacter(char16_t code, ConsoleSink& sink);
+  void putPlainBytes(std::string_view text, size_t& pos, ConsoleSink& sink);
   void backspace(ConsoleSink& sink);
   void nextRow(ConsoleSink& sink);
   void markChanged(int column, ConsoleSink& sink);
@@ -68,12 +72,12 @@ class ConsoleGrid {
   // Rows are kept as a ring so that a scroll of a full buffer moves no cells.
   int topRow_ = 0;
   std::vector<ConsoleCell> cells_;
+  std::vector<ConsoleCell> blankRow_;  // what a row that scrolls in holds
 
   // The cells changed since the last flush: [runStart_, runEnd_) of the cursor's row.
   int runStart_ = 0;
   int runEnd_ = 0;
   int charactersSinceFlush_ = 0;
-  std::vector<ConsoleCell> shown_;
 };
 
 }  // namespace platform

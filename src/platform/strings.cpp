@@ -1,5 +1,9 @@
 #include "platform/strings.h"
 
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
 #include "platform/call_stack.h"
 #include "platform/errors.h"
 
@@ -17,7 +21,9 @@ std::string UPPER(const std::string& s) {
   return out;
 }
 
-std::string ALLTRIM(const MaybeString& s) {
+std::string ALLTRIM(const MaybeString& s) { return ALLTRIM(MaybeString(s)); }
+
+std::string ALLTRIM(MaybeString&& s) {
   if (!s) {
     ProcFrame frame("ALLTRIM");
     ErrorRecord error = makeError(kArgumentError, 2022, "BASE");
@@ -27,12 +33,19 @@ std::string ALLTRIM(const MaybeString& s) {
     (void)result;  // a substitute that is no string trims to ""
     return "";
   }
-  const char* bytes = s->data();
-  size_t end = s->size();
-  while (end > 0 && bytes[end - 1] == ' ') --end;
+  std::string& text = *s;
+  size_t end = text.size();
+  // Fields are mostly blanks at the end: eight at a time first.
+  for (uint64_t word; end >= 8; end -= 8) {
+    std::memcpy(&word, text.data() + end - 8, 8);
+    if (word != 0x2020202020202020u) break;
+  }
+  while (end > 0 && text[end - 1] == ' ') --end;
   size_t begin = 0;
-  while (begin < end && isBlankByte(bytes[begin])) ++begin;
-  return std::string(bytes + begin, end - begin);
+  while (begin < end && isBlankByte(text[begin])) ++begin;
+  text.resize(end);
+  text.erase(0, begin);
+  return std::move(text);
 }
 
 std::string RTRIM(const std::string& s) {
@@ -42,6 +55,10 @@ std::string RTRIM(const std::string& s) {
 }
 
 std::string CHARREPL(const std::string& from, const std::string& s, const std::string& to) {
+  return CHARREPL(from, std::string(s), to);
+}
+
+std::string CHARREPL(const std::string& from, std::string&& s, const std::string& to) {
   // Each byte's replacement, from its first place in from; the rest stay.
   int replacement[256];
   for (int& r : replacement) r = -1;
@@ -49,12 +66,11 @@ std::string CHARREPL(const std::string& from, const std::string& s, const std::s
     unsigned char c = static_cast<unsigned char>(from[at]);
     replacement[c] = at < to.size() ? static_cast<unsigned char>(to[at]) : -1;
   }
-  std::string out = s;
-  for (char& c : out) {
+  for (char& c : s) {
     int r = replacement[static_cast<unsigned char>(c)];
     if (r >= 0) c = static_cast<char>(r);
   }
-  return out;
+  return std::move(s);
 }
 
 size_t NUMTOKEN(const std::string& s, char separator) {

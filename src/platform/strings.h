@@ -18,12 +18,14 @@ std::string UPPER(const std::string& s);
 // s without trailing blanks and without leading blanks, TABs, LFs and CRs.
 // A value that is no string raises the argument error 1/2022 of "ALLTRIM".
 std::string ALLTRIM(const MaybeString& s);
+std::string ALLTRIM(MaybeString&& s);  // trims in place
 
 // s without its trailing blanks (0x20 only).
 std::string RTRIM(const std::string& s);
 
 // Every byte of s that occurs in from becomes the byte at the same place in to.
 std::string CHARREPL(const std::string& from, const std::string& s, const std::string& to);
+std::string CHARREPL(const std::string& from, std::string&& s, const std::string& to);  // replaces in place
 
 // Number of parts of s between separators; separators at the front, the end
 // and in a row delimit no empty parts.

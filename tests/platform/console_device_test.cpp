@@ -116,11 +116,11 @@ TEST(ConsoleTerminal, C1CodesGoOutAsReplacementCharacters) {
   TerminalRun run = runInTerminal(
       [] {
         openConsole();
-        QOUT("a\xC2\x9B" "2Jb\xC2\x84");
+        QOUT("a\xC2\x9B" "2Jb\xC2\x84\xC3\xA4\x01");
       },
       "\x1b[1;1R");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.output, "\x1b[2;1Ha\xEF\xBF\xBD" "2Jb\xEF\xBF\xBD\x1b[2;7H");
+  EXPECT_EQ(run.output, "\x1b[2;1Ha\xEF\xBF\xBD" "2Jb\xEF\xBF\xBD\xC3\xA4\xE2\x98\xBA\x1b[2;9H");
 }
 
 TEST(ConsoleTerminal, SwitchedOffWritesNothing) {

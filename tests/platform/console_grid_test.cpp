@@ -113,6 +113,27 @@ TEST(ConsoleGrid, BytesShowAsTheirDisplayedCodes) {
   }
 }
 
+// Plain ASCII goes in by the word; any other byte at any place in a word
+// still takes its own cell.
+TEST(ConsoleGrid, OtherBytesAmongPlainTextAtEveryPlace) {
+  struct Case {
+    std::string bytes;
+    std::string shown;
+  } others[] = {{"\x01", "\u263A"}, {"\x1F", "\u25BC"}, {"\x7F", "\u2302"}, {"\xC3\xA4", "\u00E4"}, {"~", "~"}};
+  for (const Case& other : others) {
+    for (size_t place = 0; place < 20; ++place) {
+      ConsoleGrid grid(24, 2, 0, 0);
+      RecordingSink sink;
+      std::string before(place, 'a');
+      std::string after(19 - place, ' ');
+      grid.write(before + other.bytes + after, sink);
+      EXPECT_EQ(sink.puts(), std::vector<std::string>{"put 0,0 " + before + other.shown + after}) << place;
+      EXPECT_EQ(rowText(grid, 0), before + other.shown + after + "    ") << place;
+      EXPECT_EQ(grid.cursorColumn(), 20);
+    }
+  }
+}
+
 TEST(ConsoleGrid, BackspaceFromLatin1GraveBlanksTheCellBefore) {
   ConsoleGrid grid(10, 2, 0, 0);
   RecordingSink sink;

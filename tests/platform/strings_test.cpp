@@ -22,6 +22,12 @@ TEST(Strings, AllTrimBytes) {
   EXPECT_EQ(ALLTRIM(std::string("\t\n\r ")), "");
   EXPECT_EQ(ALLTRIM(std::string("a\0\0", 3)), std::string("a\0\0", 3));
   EXPECT_EQ(RTRIM(" a \t  "), " a \t");
+  // Trailing blanks of every count, over a field wider than a word.
+  for (size_t blanks = 0; blanks <= 20; ++blanks) {
+    EXPECT_EQ(ALLTRIM(std::string("\tC:\\x y") + std::string(blanks, ' ')), "C:\\x y") << blanks;
+    EXPECT_EQ(ALLTRIM(std::string(blanks, ' ')), "") << blanks;
+    EXPECT_EQ(ALLTRIM(std::string("\t") + std::string(blanks, ' ')), "") << blanks;
+  }
 }
 
 TEST(Strings, Tokens) {

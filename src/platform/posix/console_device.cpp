@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/errors.h"
 
@@ -23,17 +24,17 @@ constexpr int kCursorReportTimeoutMs = 200;
 
 int terminal = -1;
 
-void writeAll(const std::string& bytes) {
+void writeAll(const char* bytes, size_t count) {
   size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t written = ::write(terminal, bytes.data() + done, bytes.size() - done);
+  while (done < count) {
+    ssize_t written = ::write(terminal, bytes + done, count - done);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return;  // a failed console write is ignored
     done += static_cast<size_t>(written);
   }
 }
 
-// Appends the decimal digits of a value of 0 or more.
+// Puts the decimal digits of a value of 0 or more at out.
 char* putDecimal(char* out, int value) {
   char digits[12];
   int count = 0;
@@ -46,17 +47,47 @@ char* putDecimal(char* out, int value) {
   return out;
 }
 
-// ESC [ row ; column H, counted from 1, appended in place.
-void appendCursorTo(std::string& out, int row, int column) {
-  char sequence[32];
-  char* end = sequence;
-  *end++ = '\x1b';
-  *end++ = '[';
-  end = putDecimal(end, row + 1);
-  *end++ = ';';
-  end = putDecimal(end, column + 1);
-  *end++ = 'H';
-  out.append(sequence, static_cast<size_t>(end - sequence));
+// The longest cursor sequence: ESC [ and two numbers of up to ten digits.
+constexpr size_t kCursorSequenceLength = 24;
+
+// ESC [ row ; column H, counted from 1, put at out.
+char* putCursor(char* out, int row, int column) {
+  *out++ = '\x1b';
+  *out++ = '[';
+  out = putDecimal(out, row + 1);
+  *out++ = ';';
+  out = putDecimal(out, column + 1);
+  *out++ = 'H';
+  return out;
+}
+
+// A terminal would obey a C1 control code instead of showing it.
+char16_t terminalCode(char16_t code) { return code >= 0x80 && code <= 0x9F ? u'\uFFFD' : code; }
+
+// The cells' codes in UTF-8 at out, each unit by itself as utf16UnitsToUtf8
+// encodes it: 1 to 3 bytes.
+char* putCodes(char* out, const ConsoleCell* cells, int count) {
+  // Mostly ASCII: one byte a cell, checked once for the whole run.
+  unsigned codes = 0;
+  for (int i = 0; i < count; ++i) codes |= cells[i].code;
+  if (codes < 0x80) {
+    for (int i = 0; i < count; ++i) out[i] = static_cast<char>(cells[i].code);
+    return out + count;
+  }
+  for (int i = 0; i < count; ++i) {
+    char16_t code = terminalCode(cells[i].code);
+    if (code < 0x80) {
+      *out++ = static_cast<char>(code);
+    } else if (code < 0x800) {
+      *out++ = static_cast<char>(0xC0 | (code >> 6));
+      *out++ = static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      *out++ = static_cast<char>(0xE0 | (code >> 12));
+      *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      *out++ = static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return out;
 }
 
 // Collects what one text changes, so that it reaches the terminal in one write.
@@ -65,32 +96,17 @@ class TerminalDevice : public ConsoleSink {
   void setRows(int rows) { rows_ = rows; }
 
   void putCells(int row, int column, const ConsoleCell* cells, int count) override {
-    appendCursorTo(pending_, row, column);
-    // Each unit by itself, as utf16UnitsToUtf8 encodes it: 1 to 3 bytes.
-    size_t start = pending_.size();
-    pending_.resize(start + 3 * static_cast<size_t>(count));
-    char* out = &pending_[start];
-    for (int i = 0; i < count; ++i) {
-      char16_t code = terminalCode(cells[i].code);
-      if (code < 0x80) {
-        *out++ = static_cast<char>(code);
-      } else if (code < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (code >> 6));
-        *out++ = static_cast<char>(0x80 | (code & 0x3F));
-      } else {
-        *out++ = static_cast<char>(0xE0 | (code >> 12));
-        *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (code & 0x3F));
-      }
-    }
-    pending_.resize(static_cast<size_t>(out - pending_.data()));
+    char* out = room(kCursorSequenceLength + 3 * static_cast<size_t>(count));
+    keep(putCodes(putCursor(out, row, column), cells, count));
     cursorPlaced_ = false;
   }
 
   // Line feeds at the last row, so that the terminal keeps the rows in its scrollback.
   void scrollUp(int rows) override {
-    appendCursorTo(pending_, rows_ - 1, 0);
-    pending_.append(static_cast<size_t>(rows), '\n');
+    char* out = room(kCursorSequenceLength + static_cast<size_t>(rows));
+    out = putCursor(out, rows_ - 1, 0);
+    for (int i = 0; i < rows; ++i) *out++ = '\n';
+    keep(out);
     cursorPlaced_ = false;
   }
 
@@ -103,30 +119,37 @@ class TerminalDevice : public ConsoleSink {
   // The BEL byte follows the text in the same stream, so it sounds once that text is shown.
   void beep() override {
     placeCursor();
-    pending_ += '\a';
+    char* out = room(1);
+    *out++ = '\a';
+    keep(out);
   }
 
   void endOfText() override {
     placeCursor();
-    writeAll(pending_);
-    pending_.clear();
+    writeAll(pending_.data(), pendingLength_);
+    pendingLength_ = 0;
   }
 
  private:
-  // A terminal would obey a C1 control code instead of showing it.
-  static char16_t terminalCode(char16_t code) { return code >= 0x80 && code <= 0x9F ? u'\uFFFD' : code; }
-
   void placeCursor() {
     if (cursorPlaced_) return;
-    appendCursorTo(pending_, cursorRow_, cursorColumn_);
+    keep(putCursor(room(kCursorSequenceLength), cursorRow_, cursorColumn_));
     cursorPlaced_ = true;
   }
+
+  // Where up to count more bytes go; keep(end) then takes them.
+  char* room(size_t count) {
+    if (pending_.size() - pendingLength_ < count) pending_.resize(2 * (pendingLength_ + count));
+    return pending_.data() + pendingLength_;
+  }
+  void keep(const char* end) { pendingLength_ = static_cast<size_t>(end - pending_.data()); }
 
   int rows_ = 25;
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
   bool cursorPlaced_ = true;
-  std::string pending_;
+  std::vector<char> pending_;
+  size_t pendingLength_ = 0;
 };
 
 TerminalDevice device;
@@ -143,7 +166,7 @@ bool askCursorPosition(int& row, int& column) {
   quiet.c_cc[VTIME] = 0;
   if (tcsetattr(terminal, TCSANOW, &quiet) != 0) return false;
 
-  writeAll("\x1b[6n");
+  writeAll("\x1b[6n", 4);
   std::string answer;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCursorReportTimeoutMs);
   bool complete = false;
