@@ -1,5 +1,6 @@
 #include "platform/strings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -59,6 +60,13 @@ std::string CHARREPL(const std::string& from, const std::string& s, const std::s
 }
 
 std::string CHARREPL(const std::string& from, std::string&& s, const std::string& to) {
+  if (from.size() == 1 && !to.empty()) {  // the usual call: one byte for another
+    const char old = from[0];
+    const char replacement = to[0];
+    for (char& c : s)
+      if (c == old) c = replacement;
+    return std::move(s);
+  }
   // Each byte's replacement, from its first place in from; the rest stay.
   int replacement[256];
   for (int& r : replacement) r = -1;
@@ -74,16 +82,10 @@ std::string CHARREPL(const std::string& from, std::string&& s, const std::string
 }
 
 size_t NUMTOKEN(const std::string& s, char separator) {
-  size_t count = 0;
-  bool inPart = false;
-  for (char c : s) {
-    if (c == separator) {
-      inPart = false;
-    } else if (!inPart) {
-      inPart = true;
-      ++count;
-    }
-  }
+  if (s.empty()) return 0;
+  // Each part begins at a byte that is no separator and follows one (or the start).
+  size_t count = s[0] != separator;
+  for (size_t i = 1; i < s.size(); ++i) count += (s[i] != separator) & (s[i - 1] == separator);
   return count;
 }
 
@@ -94,7 +96,7 @@ std::string TOKEN(const std::string& s, char separator, size_t n) {
     while (i < s.size() && s[i] == separator) ++i;
     if (i == s.size()) break;
     size_t begin = i;
-    while (i < s.size() && s[i] != separator) ++i;
+    i = std::min(s.find(separator, i), s.size());
     if (++count == n) return s.substr(begin, i - begin);
   }
   return "";

@@ -36,6 +36,11 @@ void writeAll(const char* bytes, size_t count) {
 
 // Puts the decimal digits of a value of 0 or more at out.
 char* putDecimal(char* out, int value) {
+  if (value >= 0 && value < 100) {  // every row and column of a usual terminal
+    if (value >= 10) *out++ = static_cast<char>('0' + value / 10);
+    *out++ = static_cast<char>('0' + value % 10);
+    return out;
+  }
   char digits[12];
   int count = 0;
   unsigned rest = value < 0 ? 0u : static_cast<unsigned>(value);
@@ -64,18 +69,23 @@ char* putCursor(char* out, int row, int column) {
 // A terminal would obey a C1 control code instead of showing it.
 char16_t terminalCode(char16_t code) { return code >= 0x80 && code <= 0x9F ? u'\uFFFD' : code; }
 
-// The cells' codes in UTF-8 at out, each unit by itself as utf16UnitsToUtf8
-// encodes it: 1 to 3 bytes.
-char* putCodes(char* out, const ConsoleCell* cells, int count) {
-  // Mostly ASCII: one byte a cell, checked once for the whole run.
+// True when the eight cells from cells on are all ASCII.
+bool asciiEight(const ConsoleCell* cells) {
   unsigned codes = 0;
-  for (int i = 0; i < count; ++i) codes |= cells[i].code;
-  if (codes < 0x80) {
-    for (int i = 0; i < count; ++i) out[i] = static_cast<char>(cells[i].code);
-    return out + count;
-  }
-  for (int i = 0; i < count; ++i) {
-    char16_t code = terminalCode(cells[i].code);
+  for (int i = 0; i < 8; ++i) codes |= cells[i].code;
+  return codes < 0x80;
+}
+
+// The cells' codes in UTF-8 at out, each unit by itself as utf16UnitsToUtf8
+// encodes it: 1 to 3 bytes. ASCII goes eight cells at a time.
+char* putCodes(char* out, const ConsoleCell* cells, int count) {
+  int i = 0;
+  while (i < count) {
+    if (i + 8 <= count && asciiEight(cells + i)) {
+      for (int end = i + 8; i < end; ++i) *out++ = static_cast<char>(cells[i].code);
+      continue;
+    }
+    char16_t code = terminalCode(cells[i++].code);
     if (code < 0x80) {
       *out++ = static_cast<char>(code);
     } else if (code < 0x800) {
