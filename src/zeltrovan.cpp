@@ -2,6 +2,8 @@
 // re-points every stored path to the new folder, and the end of the run.
 #include "zeltrovan.h"
 
+#include <utility>
+
 #include "platform/call_stack.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -137,7 +139,7 @@ void MAIN(const std::vector<std::string>& arguments) {
       frame.line(45);
       assignFieldByName(field, newPath);
       frame.line(46);
-      QOUT(MDATEIORI + " > " + newPath);
+      QOUT(std::move(MDATEIORI) + " > " + newPath);  // the line is built in the field's buffer
       frame.line(47);
       QOUT();
     }

@@ -29,10 +29,7 @@ void QOUT() { QOUT(std::string()); }
 // Before openConsole there is no console to write into.
 void QOUT(const std::string& text) {
   if (!runSettings().consoleOutput || !grid) return;
-  static std::string line;  // kept, so that no line allocates
-  line.assign("\r\n");
-  line += text;
-  grid->write(line, consoleDevice());
+  grid->writeLine(text, consoleDevice());
 }
 
 bool SET_CONSOLE(bool on) {

@@ -22,21 +22,26 @@ constexpr char16_t kControlGraphics[32] = {
 // Printable ASCII: one byte, one cell, shown as it is.
 bool isPlainByte(char byte) { return byte >= 0x20 && byte < 0x7F; }
 
-// How many bytes from the start are printable ASCII, up to length; eight at a time.
-size_t plainLength(const char* bytes, size_t length) {
+// A high bit in each byte of word that is no printable ASCII: below 0x20, or
+// 0x7F and above. Bytes above the lowest such byte may be marked wrongly.
+uint64_t otherBytes(uint64_t word) {
   constexpr uint64_t kOnes = 0x0101010101010101u;
-  constexpr uint64_t kHighBits = 0x8080808080808080u;
-  size_t done = 0;
-  for (; done + 8 <= length; done += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes + done, 8);
-    // A high bit for a byte below 0x20, or of 0x7F and above.
-    uint64_t below = (word - 0x20 * kOnes) & ~word;
-    uint64_t above = (word + kOnes) | word;
-    if (((below | above) & kHighBits) != 0) break;
+  uint64_t below = (word - 0x20 * kOnes) & ~word;
+  uint64_t above = (word + kOnes) | word;
+  return (below | above) & 0x8080808080808080u;
+}
+
+// How many bytes from the start are printable ASCII, up to length; eight at a
+// time, the first byte of a word at its low end.
+size_t plainLength(const char* bytes, size_t length) {
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bytes are counted from the low end of a word");
+  for (size_t done = 0; done < length; done += 8) {
+    uint64_t word = 0;  // bytes past the end read as NUL, which ends the run
+    std::memcpy(&word, bytes + done, std::min<size_t>(8, length - done));
+    uint64_t others = otherBytes(word);
+    if (others != 0) return std::min(length, done + static_cast<size_t>(__builtin_ctzll(others) / 8));
   }
-  while (done < length && isPlainByte(bytes[done])) ++done;
-  return done;
+  return length;
 }
 
 }  // namespace
@@ -98,6 +103,19 @@ const ConsoleCell& ConsoleGrid::cell(int row, int column) const {
 }
 
 void ConsoleGrid::write(std::string_view text, ConsoleSink& sink) {
+  put(text, sink);
+  flush(sink);
+  sink.endOfText();
+}
+
+void ConsoleGrid::writeLine(std::string_view text, ConsoleSink& sink) {
+  put("\r\n", sink);
+  put(text, sink);
+  flush(sink);
+  sink.endOfText();
+}
+
+void ConsoleGrid::put(std::string_view text, ConsoleSink& sink) {
   size_t pos = 0;
   while (pos < text.size()) {
     if (isPlainByte(text[pos])) {
@@ -128,8 +146,6 @@ void ConsoleGrid::write(std::string_view text, ConsoleSink& sink) {
       putCharacter(code, sink);
     }
   }
-  flush(sink);
-  sink.endOfText();
 }
 
 // The same as putCharacter for each byte, for as many printable ASCII bytes

@@ -55,8 +55,11 @@ class ConsoleGrid {
 
   // Writes the text at the cursor and shows it through the sink.
   void write(std::string_view text, ConsoleSink& sink);
+  // The same for CR LF followed by the text, without joining them first.
+  void writeLine(std::string_view text, ConsoleSink& sink);
 
  private:
+  void put(std::string_view text, ConsoleSink& sink);
   void putCharacter(char16_t code, ConsoleSink& sink);
   void putPlainBytes(std::string_view text, size_t& pos, ConsoleSink& sink);
   void backspace(ConsoleSink& sink);

@@ -63,8 +63,7 @@ std::string CHARREPL(const std::string& from, std::string&& s, const std::string
   if (from.size() == 1 && !to.empty()) {  // the usual call: one byte for another
     const char old = from[0];
     const char replacement = to[0];
-    for (char& c : s)
-      if (c == old) c = replacement;
+    for (char& c : s) c = c == old ? replacement : c;
     return std::move(s);
   }
   // Each byte's replacement, from its first place in from; the rest stay.

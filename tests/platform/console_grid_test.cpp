@@ -92,6 +92,19 @@ TEST(ConsoleGrid, LineBreakThenTextIsPutAndCursorFollows) {
   EXPECT_EQ(rowText(grid, 1), "Hallo     ");
 }
 
+TEST(ConsoleGrid, WriteLineIsLineBreakAndTextInOneWrite) {
+  for (std::string text : {"", "Hallo", "\n", "\r", "ab\bc", "abcdefgh"}) {
+    ConsoleGrid joined(5, 3, 2, 3);
+    ConsoleGrid apart(5, 3, 2, 3);
+    RecordingSink joinedSink;
+    RecordingSink apartSink;
+    joined.write("\r\n" + text, joinedSink);
+    apart.writeLine(text, apartSink);
+    EXPECT_EQ(apartSink.events, joinedSink.events) << text;
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(rowText(apart, row), rowText(joined, row)) << text;
+  }
+}
+
 TEST(ConsoleGrid, BytesShowAsTheirDisplayedCodes) {
   struct Case {
     std::string bytes;
