@@ -7,7 +7,8 @@
 #
 # Environment:
 #   BENCH_SIZES   record counts, e.g. "10000 100000"   (default 10000 100000 1000000)
-#   BENCH_RUNS    timed runs per command               (default 20 / 10 / 5 by size)
+#   BENCH_RUNS    timed runs per command and round     (default 20 / 10 / 5 by size)
+#   BENCH_ROUNDS  hyperfine rounds per size            (default 3)
 #   BENCH_PTY     ptyrun (default) or script
 #   BENCH_BUILD   build folder                          (default build-bench)
 #   BENCH_WORK    scratch folder for tables and output  (default a new folder in /tmp)
@@ -23,6 +24,7 @@ if [[ ${1:-} == --smoke ]]; then SMOKE=1; fi
 SIZES=${BENCH_SIZES:-"10000 100000 1000000"}
 BUILD=${BENCH_BUILD:-$ROOT/build-bench}
 PTY=${BENCH_PTY:-ptyrun}
+ROUNDS=${BENCH_ROUNDS:-3}
 if [[ -n ${BENCH_WORK:-} ]]; then
   WORK=$BENCH_WORK
 else
@@ -129,7 +131,12 @@ for n in $SIZES; do
     args+=(--prepare "cp $(printf %q "$src") $(printf %q "${TABLES[$i]}")")
   done
   for i in 0 1 2; do args+=(--command-name "${NAMES[$i]}" "$(command_for $i)"); done
-  hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$WORK/hyperfine-$n.json" "${args[@]}"
+  # hyperfine runs one command after the other; rounds spread a change in
+  # the machine's load over all three commands.
+  for ((round = 1; round <= ROUNDS; ++round)); do
+    echo "-- round $round of $ROUNDS"
+    hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$WORK/hyperfine-$n-$round.json" "${args[@]}"
+  done
   echo "$n $(peak_kib 0 "$src") $(peak_kib 1 "$src") $(peak_kib 2 "$src")" >>"$RESULTS"
 done
 
@@ -139,7 +146,7 @@ if [[ $SMOKE == 1 ]]; then
 fi
 
 python3 - "$WORK" "$RESULTS" <<'EOF'
-import json, sys
+import glob, json, statistics, sys
 work, results = sys.argv[1], sys.argv[2]
 print()
 print("| records | zeltrovan | floor+console | floor | tool / floor+console | tool / floor "
@@ -147,8 +154,12 @@ print("| records | zeltrovan | floor+console | floor | tool / floor+console | to
 print("|---:|---:|---:|---:|---:|---:|---:|---:|")
 for line in open(results):
     n, rss_tool, rss_floorc, _ = line.split()
-    runs = {r["command"]: r for r in json.load(open(f"{work}/hyperfine-{n}.json"))["results"]}
-    tool, floorc, floor = (runs[k]["median"] for k in ("zeltrovan", "floor+console", "floor"))
+    # The median of every timed run of all rounds.
+    times = {}
+    for path in sorted(glob.glob(f"{work}/hyperfine-{n}-*.json")):
+        for r in json.load(open(path))["results"]:
+            times.setdefault(r["command"], []).extend(r["times"])
+    tool, floorc, floor = (statistics.median(times[k]) for k in ("zeltrovan", "floor+console", "floor"))
     print(f"| {int(n):,} | {tool * 1000:.1f} ms | {floorc * 1000:.1f} ms | {floor * 1000:.1f} ms "
           f"| {tool / floorc:.2f}x | {tool / floor:.2f}x "
           f"| {int(rss_tool) / 1024:.1f} MiB | {int(rss_floorc) / 1024:.1f} MiB |")
