@@ -101,17 +101,20 @@ class TerminalModesTest(TableFolderTest):
                 self.assertEqual(run.modes_after, run.modes_before)
 
     def test_a_claimed_size_beyond_a_screen_counts_as_80_by_25(self):
-        # claimed (columns, rows), emulated (columns, rows), start row
+        # claimed (columns, rows), emulated (columns, rows), the answered
+        # start row (None: no answer, the run starts in its last row)
         cases = [
-            ((80, 4096), (80, 4096), 4095),
+            # Unanswered, since so tall a screen is slow to emulate.
+            ((80, 4096), (80, 4096), None),
+            # In the last row of 25, the rows scroll; in row 24 of 4097 they would not.
             ((80, 4097), (80, 25), 24),
             ((65535, 65535), (80, 25), 24),
         ]
         for claimed, (columns, rows), start_row in cases:
             with self.subTest(claimed=claimed):
-                run = self.good_run(columns=columns, rows=rows,
-                                   start_row=start_row, claimed_size=claimed)
-                self.assert_good_run_from(run, start_row)
+                run = self.good_run(columns=columns, rows=rows, start_row=start_row,
+                                    answer_cursor=start_row is not None, claimed_size=claimed)
+                self.assert_good_run_from(run, rows - 1 if start_row is None else start_row)
 
     def test_a_claimed_width_beyond_a_screen_wraps_at_80_columns(self):
         stored = "C:\\" + "x" * 60 + ".jpg"
@@ -124,10 +127,12 @@ class TerminalModesTest(TableFolderTest):
         for claimed, columns, shown in cases:
             with self.subTest(claimed=claimed):
                 self.make_table("katalog.dbf", [(stored,)])
-                run = terminal.run(GOOD_RUN, self.folder, columns=columns, start_row=0,
+                # Unanswered, since so wide a screen is slow to emulate: the
+                # run starts in the last row, and its rows scroll up.
+                run = terminal.run(GOOD_RUN, self.folder, columns=columns, answer_cursor=False,
                                    claimed_size=(claimed, 25))
                 self.assertEqual(run.exit_code, 0)
-                self.assertEqual(run.lines[1:1 + len(shown)], shown)
+                self.assertEqual(run.lines[-len(shown) - 5:], shown + ["", "", "OK, fertig!", "", ""])
 
 
 if __name__ == "__main__":
