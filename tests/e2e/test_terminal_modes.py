@@ -12,13 +12,8 @@ from table_folder import TableFolderTest
 CHANGE = "C:\\a\\b.jpg > D:\\Neu\\b.jpg"
 GOOD_RUN = ["katalog.dbf", "PFAD", "D:\\Neu"]
 MISSING = "Die Datei fehlt.DBF ist nicht vorhanden oder bereits geoeffnet."
-
-
-def good_run_rows(change_lines):
-    rows = []
-    for line in change_lines:
-        rows += [line, ""]
-    return rows + ["", "OK, fertig!", "", ""]
+# The rows of the good run, up to the one where it leaves the cursor.
+GOOD_RUN_ROWS = [CHANGE, "", "", "OK, fertig!", "", ""]
 
 
 def cursor_question_sent(output, _stderr):
@@ -37,7 +32,7 @@ class TerminalModesTest(TableFolderTest):
     def assert_good_run_from(self, run, start_row):
         """The good run's rows from the row below start_row; at the bottom
         they have scrolled up to end in the last row."""
-        rows = good_run_rows([CHANGE])
+        rows = GOOD_RUN_ROWS
         self.assertEqual(run.exit_code, 0)
         if start_row + len(rows) < len(run.lines):
             self.assertEqual(run.lines[start_row + 1:start_row + 1 + len(rows)], rows)
