@@ -2,12 +2,15 @@
 through a terminal emulator, as a user would see it."""
 
 import fcntl
+import json
 import os
 import pickle
 import select
 import signal
 import struct
 import subprocess
+import sys
+import tempfile
 import termios
 import time
 
@@ -29,14 +32,17 @@ def is_windows_build():
 
 
 class _Screen(pyte.Screen):
-    """A screen that answers the cursor-position report through the pty."""
+    """A screen that answers the cursor-position report through the pty,
+    unless it is told to keep silent."""
 
-    def __init__(self, columns, lines, master):
+    def __init__(self, columns, lines, master, answers=True):
         super().__init__(columns, lines)
         self._master = master
+        self._answers = answers
 
     def write_process_input(self, data):
-        os.write(self._master, data.encode())
+        if self._answers:
+            os.write(self._master, data.encode())
 
 
 class Run:
@@ -50,6 +56,13 @@ class Run:
         self.elapsed = elapsed
         self.stdout = stdout
         self.stderr = stderr
+        # With inspect_terminal: the terminal's modes (termios.tcgetattr)
+        # before the start and after the end, and the input left unread.
+        self.modes_before = None
+        self.modes_after = None
+        self.left_input = None
+        # With job: the signal of each time the run was stopped.
+        self.stops = None
 
     @property
     def lines(self):
@@ -96,16 +109,37 @@ def run(*args, **kwargs):
 
 
 def run_here(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=None,
-        keys_when=None, stdout_path=None):
+             keys_when=None, stdout_path=None, answer_cursor=True, claimed_size=None,
+             stty=None, type_ahead=b"", job=None, signals_when=None,
+             inspect_terminal=False):
     """Runs the tool with args in cwd inside a fresh pty.
 
     start_row: put the terminal cursor on that row (0-based) before the start.
     keys_when: list of (predicate(screen_text, stderr_bytes), bytes) sent to
     the terminal once the predicate holds.
+    answer_cursor: whether the terminal answers the cursor-position report.
+    claimed_size: (columns, rows) that the terminal claims to have, when it is
+    not the emulator's size.
+    stty: stty arguments that set the terminal's modes before the start.
+    type_ahead: keys typed before the start.
+    job: "fg" or "bg": started by job_shell.py as an interactive shell would,
+    in the foreground or the background; Run.stops tells where it stopped.
+    signals_when: list of (predicate(terminal_output_bytes, stderr_bytes),
+    signal) sent to the terminal's foreground process group once the
+    predicate holds.
+    inspect_terminal: fill Run.modes_before, modes_after and left_input.
     """
     master, slave = os.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
-    screen = _Screen(columns, rows, master)
+    claimed_columns, claimed_rows = claimed_size or (columns, rows)
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", claimed_rows, claimed_columns, 0, 0))
+    if stty:
+        subprocess.run(["stty"] + list(stty), stdin=slave, check=True)
+    # A terminal end of the test's own, to look at the terminal after the run.
+    inspected = os.dup(slave) if inspect_terminal else None
+    modes_before = termios.tcgetattr(slave)
+    if type_ahead:
+        os.write(master, type_ahead)
+    screen = _Screen(columns, rows, master, answers=answer_cursor)
     stream = pyte.ByteStream(screen)
     if start_row is not None:
         stream.feed(("\x1b[%d;1H" % (start_row + 1)).encode())
@@ -120,15 +154,23 @@ def run_here(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=Non
         os.setsid()
         fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
 
+    command = tool_command() + list(args)
+    if job:
+        handle, job_report = tempfile.mkstemp(suffix=".json")
+        os.close(handle)
+        command = [sys.executable, os.path.join(os.path.dirname(__file__), "job_shell.py"),
+                   job_report, job] + command
     out = open(stdout_path, "wb") if stdout_path else slave
     started = time.monotonic()
-    proc = subprocess.Popen(tool_command() + list(args), cwd=cwd, env=full_env,
+    proc = subprocess.Popen(command, cwd=cwd, env=full_env,
                             stdin=slave, stdout=out, stderr=subprocess.PIPE,
                             preexec_fn=child_setup, close_fds=True)
     os.close(slave)
     if stdout_path:
         out.close()
     pending = list(keys_when or [])
+    pending_signals = list(signals_when or [])
+    output = bytearray()
     stderr_chunks = []
     stderr_open = True
     deadline = started + timeout
@@ -146,6 +188,7 @@ def run_here(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=Non
                     data = b""
                 if data:
                     stream.feed(data)
+                    output += data
                 else:
                     readable.remove(master)
             if proc.stderr in readable:
@@ -157,6 +200,8 @@ def run_here(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=Non
             screen_text = "\n".join(screen.display)
             while pending and pending[0][0](screen_text, b"".join(stderr_chunks)):
                 os.write(master, pending.pop(0)[1])
+            while pending_signals and pending_signals[0][0](bytes(output), b"".join(stderr_chunks)):
+                os.killpg(os.tcgetpgrp(master), pending_signals.pop(0)[1])
             if proc.poll() is not None and not readable:
                 break
         # Drain what is left.
@@ -180,8 +225,35 @@ def run_here(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=Non
         if rest:
             stderr_chunks.append(rest)
         proc.stderr.close()
+        result = Run(proc.returncode, screen, elapsed, None, b"".join(stderr_chunks))
+        if inspected is not None:
+            result.modes_before = modes_before
+            result.modes_after = termios.tcgetattr(inspected)
+            result.left_input = _unread_input(inspected)
+            os.close(inspected)
         os.close(master)
-    return Run(proc.returncode, screen, elapsed, None, b"".join(stderr_chunks))
+    if job:
+        with open(job_report) as f:
+            report = json.load(f)
+        os.remove(job_report)
+        result.exit_code = report["exit"]
+        result.stops = report["stops"]
+    return result
+
+
+def _unread_input(terminal):
+    """What the terminal holds that nobody has read; changes its modes."""
+    modes = termios.tcgetattr(terminal)
+    modes[3] &= ~termios.ICANON
+    modes[6][termios.VMIN] = 0
+    modes[6][termios.VTIME] = 0
+    termios.tcsetattr(terminal, termios.TCSANOW, modes)
+    unread = b""
+    while True:
+        data = os.read(terminal, 4096)
+        if not data:
+            return unread
+        unread += data
 
 
 def run_without_terminal(args, cwd, env=None, timeout=60):
