@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -164,9 +165,10 @@ bool readCursorReport(std::string& answer) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCursorReportTimeoutMs);
   while (true) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
+    // Past the deadline an answer that has already arrived still counts: a
+    // busy machine may have kept the run from looking in time.
     pollfd wait = {terminal, POLLIN, 0};
-    int ready = poll(&wait, 1, static_cast<int>(left.count()));
+    int ready = poll(&wait, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return false;
     char byte;
