@@ -113,11 +113,11 @@ bool oneColumnWide(char16_t code) {
 }
 
 bool allOneColumnWide(const ConsoleCell* cells, int count) {
-  unsigned codes = 0;
-  for (int i = 0; i < count; ++i) codes |= cells[i].code;
-  if (codes < 0x80) return true;  // the usual run: printable ASCII only
-  for (int i = 0; i < count; ++i)
-    if (!oneColumnWide(cells[i].code)) return false;
+  int i = 0;
+  for (; i + 4 <= count; i += 4)  // printable ASCII four cells at a time
+    if ((cells[i].code | cells[i + 1].code | cells[i + 2].code | cells[i + 3].code) >= 0x80) break;
+  for (; i < count; ++i)
+    if (cells[i].code >= 0x80 && !oneColumnWide(cells[i].code)) return false;
   return true;
 }
 
