@@ -100,31 +100,9 @@ char* putCodes(char* out, const ConsoleCell* cells, int count) {
   return out;
 }
 
-// True when every terminal draws the code one column wide: Latin, Greek and
-// Cyrillic letters and signs. Wide, combining and other codes may take more
-// or fewer columns, so the terminal's cursor is not known after them.
-bool oneColumnWide(char16_t code) {
-  if (code < 0x80) return code >= 0x20 && code < 0x7F;
-  if (code < 0xA0 || code == 0xAD) return false;  // C1 codes and the soft hyphen
-  if (code < 0x300) return true;
-  if (code < 0x370) return false;  // combining marks
-  if (code >= 0x483 && code <= 0x489) return false;  // combining Cyrillic marks
-  return code < 0x530;
-}
-
-bool allOneColumnWide(const ConsoleCell* cells, int count) {
-  int i = 0;
-  for (; i + 4 <= count; i += 4)  // printable ASCII four cells at a time
-    if ((cells[i].code | cells[i + 1].code | cells[i + 2].code | cells[i + 3].code) >= 0x80) break;
-  for (; i < count; ++i)
-    if (cells[i].code >= 0x80 && !oneColumnWide(cells[i].code)) return false;
-  return true;
-}
-
-// Collects what one text changes, so that it reaches the terminal in one
-// write. It keeps track of where the terminal's cursor stands after the bytes
-// it has sent and places the cursor only where the next bytes would land
-// elsewhere.
+// Collects what one text changes, so that it reaches the terminal in one write.
+// It keeps track of where the terminal's cursor stands after the bytes it has
+// sent and places the cursor only where the next bytes would land elsewhere.
 class TerminalDevice : public ConsoleSink {
  public:
   void setSize(int columns, int rows) {
@@ -195,6 +173,27 @@ class TerminalDevice : public ConsoleSink {
   }
   void terminalCursorUnknown() { terminalKnown_ = false; }
 
+  // True when terminals draw the code one column wide: Latin, Greek and
+  // Cyrillic letters and signs. Wide, combining and other codes may take more
+  // or fewer columns, so the terminal's cursor is not known after them.
+  static bool oneColumnWide(char16_t code) {
+    if (code < 0x80) return code >= 0x20 && code < 0x7F;
+    if (code < 0xA0 || code == 0xAD) return false;  // C1 codes and the soft hyphen
+    if (code < 0x300) return true;
+    if (code < 0x370) return false;  // combining marks
+    if (code >= 0x483 && code <= 0x489) return false;  // combining Cyrillic marks
+    return code < 0x530;
+  }
+
+  static bool allOneColumnWide(const ConsoleCell* cells, int count) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4)  // printable ASCII four cells at a time
+      if ((cells[i].code | cells[i + 1].code | cells[i + 2].code | cells[i + 3].code) >= 0x80) break;
+    for (; i < count; ++i)
+      if (cells[i].code >= 0x80 && !oneColumnWide(cells[i].code)) return false;
+    return true;
+  }
+
   // Where up to count more bytes go; keep(end) then takes them.
   char* room(size_t count) {
     if (pending_.size() - pendingLength_ < count) pending_.resize(2 * (pendingLength_ + count));
@@ -208,7 +207,7 @@ class TerminalDevice : public ConsoleSink {
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
   // Where the terminal's cursor stands after the bytes sent so far. Unknown
-  // at the start: the cursor report is the terminal's word, not the device's.
+  // at the start, where the cursor report may have been late or missing.
   bool terminalKnown_ = false;
   int terminalRow_ = 0;
   int terminalColumn_ = 0;
