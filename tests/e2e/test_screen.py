@@ -24,10 +24,11 @@ TEXT_END = b"\x1b]zv-text\x07"
 
 # Pieces of the random texts: ASCII, the line controls, bytes that show as
 # graphics, letters of one column, a wide character, a combining mark, a C1
-# code, a Latin-1 grave (a backspace) and a code from a 4-byte sequence.
+# code, a Latin-1 grave (a backspace), a code from a 4-byte sequence and a
+# lone surrogate in its 3-byte form.
 PIECES = ["a", "b", "Z", "~", " ", " ", "\r", "\n", "\r\n", "\b", "\a", "\t", "\0", "\x7f",
           "ä", "ü", "ß", "Ω", "Ж", "東", "e\u0301", "\u0084", "\xad"]
-RAW_PIECES = [b"\xe4n", b"Cr\xe8me", b"\xf0\x9f\x98\x80"]
+RAW_PIECES = [b"\xe4n", b"Cr\xe8me", b"\xf0\x9f\x98\x80", b"\xed\xa0\x80"]
 SIZES = [(1, 1), (2, 1), (1, 2), (2, 2), (3, 2), (5, 3), (4, 6), (7, 4), (10, 5), (13, 7), (80, 25)]
 
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/console_device.h"
+#include "platform/posix/console_text.h"
 
 namespace {
 
@@ -35,23 +36,11 @@ std::string cursorSequence(int row, int column) {
   return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
 
-// The cells' codes in UTF-8, C1 codes as U+FFFD, as the terminal device sends them.
+// The cells' codes as the terminal device sends them.
 std::string encode(const platform::ConsoleCell* cells, int count) {
   std::string out;
-  for (int i = 0; i < count; ++i) {
-    unsigned code = cells[i].code;
-    if (code >= 0x80 && code <= 0x9F) code = 0xFFFD;
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
+  char code[platform::kTerminalCodeLength];
+  for (int i = 0; i < count; ++i) out.append(code, platform::putTerminalCode(code, cells[i].code));
   return out;
 }
 
