@@ -53,6 +53,7 @@ def run_drained(args, cwd, env=None, kill_after=None):
     os.close(master)
     return proc.wait()
 
+
 # A row version field: each record's write is preceded by the write of the
 # counter in bytes 24 to 31 of the field's descriptor, the one header change.
 VERSION_FIELDS = FIELDS + [("VERSION", "^", 8, 0)]
@@ -149,7 +150,7 @@ class CrashTest(TableFolderTest):
                     for index in range(count):
                         record = dbf.record_bytes(damaged, index)
                         if record != dbf.record_bytes(original, index):
-                            self.assertEqual(record, dbf.record_bytes(with_row_versions(clean, 41, index + 1), index),
+                            self.assertEqual(record, dbf.record_bytes(clean, index),
                                              "record %d is half-written" % index)
                     self.assertEqual(run_drained(ARGS, self.folder), 0)
                     self.assertEqual(self.read("t.dbf"), with_row_versions(clean, counter, count))
