@@ -366,9 +366,7 @@ TEST_F(RecordTest, FailedRowVersionWriteLeavesTheRecordPending) {
   };
   const Case cases[] = {{{0, kOsDiskFull}, kOsDiskFull}, {{31, 0}, 0}, {{0, kOsPrivilegeNotHeld}, kOsAccessDenied}};
   static IoResult failure;
-  static std::string tablePath;
   static std::string original;
-  tablePath = path("katalog.dbf");
   original = stampedTable().bytes();
   for (const Case& c : cases) {
     failure = c.result;
@@ -386,12 +384,10 @@ TEST_F(RecordTest, FailedRowVersionWriteLeavesTheRecordPending) {
           testing_dbf::beforeExit() = [] {
             std::fprintf(stderr, " pending=%d record=%u writes=%d", currentTable()->recordChanged,
                          currentTable()->recordNumber, writes);
-            std::string file;
-            if (std::FILE* f = std::fopen(tablePath.c_str(), "rb")) {
-              char bytes[256];
-              file.assign(bytes, std::fread(bytes, 1, sizeof bytes, f));
-              std::fclose(f);
-            }
+            // Through the table's own handle: the open is exclusive.
+            std::string file(original.size() + 1, '\0');
+            IoResult read = systemFileCalls().readAt(currentTable()->tableFile, 0, file.data(), file.size());
+            file.resize(read.count);
             if (file == original) std::fprintf(stderr, " unchanged");
           };
           DBGOTOP();
