@@ -6,14 +6,22 @@
 // n is larger than what follows, everything after the prefix is the table
 // and there is no memo file.
 //
+// The path field is reached as the tool reaches it: by a name that FIELDPOS
+// finds, whose type text begins with "C" and that the field-name compiler
+// takes as an identifier; the walk then reads and assigns by that name.
+//
 // Checks, each ending in abort():
 //  - an open that succeeded lays every field (and the null flags) inside
 //    the record length;
 //  - after the walk, commit and close, the table file has its old length
-//    and every changed byte lies inside the path field of a record that the
-//    walk rewrote, or inside a field that the engine stamps on every write
-//    ("=" modification time, "^" row version) of such a record, or is the
-//    mark byte of such a record turned from "D" into "*" or from "E" into " ";
+//    and every changed byte is one that the rewrite of a record may change:
+//    inside the field that the name reaches, inside a field that the engine
+//    stamps on every write ("=" modification time, "^" row version), the
+//    mark byte turned from "D" into "*" or from "E" into " ", or the
+//    field's null bit in "_NullFlags" cleared;
+//  - in the header only the row-version counter (bytes 24 to 31 of the
+//    first "^" field's descriptor) changes, and it has advanced by one for
+//    every record written;
 //  - the memo file is unchanged.
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,11 +32,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/field_macro.h"
 #include "platform/process.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
@@ -101,21 +111,46 @@ void checkLayout(const OpenTable& table) {
     failed("null flags outside the record", table.nullFlagsOffset);
 }
 
-// Byte ranges of the table file that the rewrites so far may change, and
-// the file offsets of the rewritten records. Taken before each assignment,
-// so a walk that ends early keeps them.
+// What the rewrites so far may change in the table file, taken before each
+// assignment, so that a walk that ends early keeps them: byte ranges, the
+// file offsets of the rewritten records (their marks), the null-flags bytes
+// with the bit that an assignment clears, and the number of records written.
 std::vector<ByteRange> allowed;
 std::set<uint64_t> rewrittenRecords;
+std::map<uint64_t, uint8_t> clearedBits;
+uint64_t recordsWritten = 0;
+
+// The first field of that name, as the engine's by-name access finds it.
+const TableField* fieldNamed(const OpenTable& table, const std::string& name) {
+  for (const TableField& field : table.fields)
+    if (field.name == name) return &field;
+  return nullptr;
+}
+
+// The name that reaches a path field the way the tool's checks and walk do,
+// tried with every stored field name in order; "" when none passes.
+std::string pathFieldName(const OpenTable& table) {
+  for (const TableField& field : table.fields) {
+    const int position = FIELDPOS(field.name);
+    if (position < 1 || notEqual(FIELDTYPE(position), "C")) continue;
+    CompiledFieldName compiled = compileFieldName(field.name);
+    if (compiled.kind == CompiledFieldName::Kind::Identifier && fieldNamed(table, compiled.name))
+      return compiled.name;
+  }
+  return "";
+}
 
 // The walk of the tool for the field: read, trim, "/" to "\", last part,
 // assignment when there is a part, next record; then the commit.
-void walk(const TableField& pathField) {
+void walk(const std::string& name) {
   const std::string newFolder = "D:\\Neu\\";
   const OpenTable* table = currentTable();
+  const TableField pathField = *fieldNamed(*table, name);  // the handler may close the table
   std::vector<TableField> stamped;
   for (const TableField& field : table->fields)
     if (field.kind == FieldKind::ModificationTime || field.kind == FieldKind::RowVersion) stamped.push_back(field);
-  const std::string name = pathField.name;
+  const bool nullable = (pathField.flags & kFieldNullable) != 0;
+  const uint16_t nullFlagsOffset = table->nullFlagsOffset;
 
   DBGOTOP();
   for (;;) {
@@ -131,12 +166,32 @@ void walk(const TableField& pathField) {
         allowed.push_back({record + pathField.offset, record + pathField.offset + storageWidth(pathField)});
         for (const TableField& field : stamped)
           allowed.push_back({record + field.offset, record + field.offset + storageWidth(field)});
+        if (nullable) {
+          uint8_t& bits = clearedBits[record + nullFlagsOffset + pathField.nullBit / 8u];
+          bits = static_cast<uint8_t>(bits | 1u << (pathField.nullBit % 8u));
+        }
       }
       fieldPut(name, newFolder + lastPart);
+      // A changed record is written by the next move, commit or close.
+      if (currentTable() && currentTable()->recordChanged) ++recordsWritten;
     }
     DBSKIP();
   }
   DBCOMMITALL();
+}
+
+// File offset of the row-version counter: bytes 24 to 31 of the descriptor
+// of the first "^" field, at 32 times its position; 0 without such a field.
+uint64_t rowVersionCounterAt(const OpenTable& table) {
+  for (size_t i = 0; i < table.fields.size(); ++i)
+    if (table.fields[i].kind == FieldKind::RowVersion) return 32u * (i + 1) + 24u;
+  return 0;
+}
+
+uint64_t littleEndian64(const std::string& bytes, uint64_t at) {
+  uint64_t value = 0;
+  for (int i = 7; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<uint64_t>(i)]);
+  return value;
 }
 
 }  // namespace
@@ -199,21 +254,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   allowed.clear();
   rewrittenRecords.clear();
+  clearedBits.clear();
+  recordsWritten = 0;
+  uint64_t counterAt = 0;
+  uint64_t headerLength = 0;
   // The log of an unrecoverable failure goes to the current folder: tmpfs.
   if (chdir(folder.c_str()) != 0) std::abort();
   try {
     DBUSEAREA(false, std::nullopt, tableName, std::nullopt, std::nullopt, false);
     if (OpenTable* table = currentTable()) {
       checkLayout(*table);
-      const TableField* pathField = nullptr;
-      for (int position = 1; position <= table->fieldCount; ++position)
-        if (FIELDTYPE(position) == "C") {
-          pathField = &table->fields[static_cast<size_t>(position - 1)];
-          break;
-        }
-      if (pathField) {
-        const TableField copy = *pathField;  // the handler may close the table
-        walk(copy);
+      headerLength = table->headerLength;
+      const std::string name = pathFieldName(*table);
+      if (!name.empty()) {
+        counterAt = rowVersionCounterAt(*table);
+        walk(name);
       }
     }
   } catch (const RunEnded&) {
@@ -225,8 +280,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string tableAfter = readFile(tableName);
   if (tableAfter.size() != tableBefore.size()) failed("table length changed", tableAfter.size());
+  // The counter lies in the header, before the first record.
+  const bool counterInHeader = counterAt != 0 && counterAt + 8 <= headerLength;
+  if (counterInHeader &&
+      littleEndian64(tableAfter, counterAt) != littleEndian64(tableBefore, counterAt) + recordsWritten)
+    failed("row version not advanced once per written record", counterAt);
   for (size_t i = 0; i < tableAfter.size(); ++i) {
     if (tableAfter[i] == tableBefore[i]) continue;
+    if (counterInHeader && i >= counterAt && i < counterAt + 8) continue;
     bool inside = false;
     for (const ByteRange& range : allowed)
       if (i >= range.first && i < range.end) inside = true;
@@ -234,7 +295,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // deleted "*", "E" as " " (a tested rule of the record load).
     const bool markRule = (tableBefore[i] == 'D' && tableAfter[i] == '*') || (tableBefore[i] == 'E' && tableAfter[i] == ' ');
     if (markRule && rewrittenRecords.count(i)) inside = true;
-    if (!inside) failed("byte changed outside a rewritten path field", i);
+    // Every assignment clears the field's null bit and no other.
+    auto cleared = clearedBits.find(i);
+    if (cleared != clearedBits.end()) {
+      const uint8_t before = static_cast<uint8_t>(tableBefore[i]);
+      if (static_cast<uint8_t>(tableAfter[i]) == (before & ~cleared->second)) inside = true;
+    }
+    if (!inside) failed("byte changed outside what a rewrite may change", i);
   }
   if (hasMemo) {
     const std::string memoBefore(reinterpret_cast<const char*>(tableBytes + tableSize), size - 4 - tableSize);

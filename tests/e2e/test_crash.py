@@ -6,6 +6,7 @@ import random
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import time
 import unittest
@@ -51,6 +52,25 @@ def run_drained(args, cwd, env=None, kill_after=None):
                 pass
     os.close(master)
     return proc.wait()
+
+
+# A row version field: each record's write is preceded by the write of the
+# counter in bytes 24 to 31 of the field's descriptor, the one header change.
+VERSION_FIELDS = FIELDS + [("VERSION", "^", 8, 0)]
+COUNTER_AT = 32 * 3 + 24
+VERSION_AT = 1 + 6 + 60  # the field in the record
+
+
+def with_row_versions(table, counter, count):
+    """table with the counter and the count records' row versions as a run
+    from the given counter leaves them."""
+    table = bytearray(table)
+    table[COUNTER_AT:COUNTER_AT + 8] = struct.pack("<Q", counter + count)
+    header_length, record_length = struct.unpack_from("<HH", table, 8)
+    for index in range(count):
+        at = header_length + record_length * index + VERSION_AT
+        table[at:at + 8] = struct.pack("<Q", counter + index + 1)
+    return bytes(table)
 
 
 @unittest.skipIf(terminal.is_windows_build() or "ZELTROVAN_FAULT_SHIM" not in os.environ,
@@ -105,6 +125,35 @@ class CrashTest(TableFolderTest):
                 self.write("t.dbf", original)
                 run_drained(ARGS, self.folder, kill_after=moments.uniform(0.05, 0.9) * duration)
                 self.assert_sound_after_kill(original, clean, count)
+
+    def test_killed_at_a_write_with_row_version(self):
+        count = 3
+        records = [values + (bytes(8),) for values in catalogue(count)]
+        original = with_row_versions(dbf.build(VERSION_FIELDS, records), 41, 0)
+        clean = self.clean_result(original)
+        self.assertEqual(clean, with_row_versions(clean, 41, count))
+        header_length = 32 + 32 * len(VERSION_FIELDS) + 1
+        for n in range(1, 2 * count + 1):
+            for mode in ("kill", "killafter"):
+                with self.subTest(write=n, mode=mode):
+                    self.write("t.dbf", original)
+                    status = run_drained(ARGS, self.folder,
+                                         env={"LD_PRELOAD": preload(), "ZV_FAULT": "write:%d:%s" % (n, mode)})
+                    self.assertEqual(status, -signal.SIGKILL)
+                    damaged = self.read("t.dbf")
+                    self.assertEqual(len(damaged), len(original))
+                    counter = struct.unpack_from("<Q", damaged, COUNTER_AT)[0]
+                    self.assertEqual(with_row_versions(damaged[:header_length], 41, 0), original[:header_length])
+                    done = n if mode == "killafter" else n - 1  # writes made; odd ones are the counter's
+                    self.assertEqual(counter, 41 + (done + 1) // 2)
+                    self.assertEqual(damaged[-1:], b"\x1a")
+                    for index in range(count):
+                        record = dbf.record_bytes(damaged, index)
+                        if record != dbf.record_bytes(original, index):
+                            self.assertEqual(record, dbf.record_bytes(clean, index),
+                                             "record %d is half-written" % index)
+                    self.assertEqual(run_drained(ARGS, self.folder), 0)
+                    self.assertEqual(self.read("t.dbf"), with_row_versions(clean, counter, count))
 
 
 if __name__ == "__main__":

@@ -62,6 +62,15 @@ TRUNCATED = TABLE[:HEADER_LENGTH + RECORD_LENGTH + 10]
 GARBAGE = TABLE + b"garbage!!"
 VERSION_F5 = patched(TABLE, 0, b"\xf5")
 
+# A row version field: the one header change a run makes is its counter in
+# bytes 24 to 31 of the field's descriptor, advanced once per written record.
+VERSION_FIELDS = FIELDS + [("VERSION", "^", 8, 0)]
+COUNTER_AT = 64 + 24
+ROW_VERSION = patched(dbf.build(VERSION_FIELDS, [(p, bytes(8)) for p in PATHS]), COUNTER_AT, struct.pack("<Q", 41))
+ROW_VERSION_AFTER = patched(dbf.build(VERSION_FIELDS, [("D:\\Neu\\a1.jpg", struct.pack("<Q", 42)),
+                                                       ("D:\\Neu\\a2.jpg", struct.pack("<Q", 43))]),
+                            COUNTER_AT, struct.pack("<Q", 43))
+
 CASES = [
     # name, files, expected
     ("empty file", {"t.dbf": b""}, box(SHORT_READ)),
@@ -95,6 +104,8 @@ CASES = [
      box("Error DBFNTX/1012  Corruption detected: t.fpt")),
     ("memo header sound", {"t.dbf": VERSION_F5, "t.fpt": fpt_header(64)},
      clean(with_new_paths(VERSION_F5, [0, 1]))),
+    ("row version", {"t.dbf": ROW_VERSION}, clean(ROW_VERSION_AFTER)),
+    ("row version of width 4", {"t.dbf": patched(ROW_VERSION, 64 + 16, b"\x04")}, box(CORRUPT)),
 ]
 
 

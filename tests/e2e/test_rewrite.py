@@ -1,5 +1,6 @@
 """The walk: every stored path re-pointed to the new folder, each change shown."""
 
+import struct
 import unittest
 
 import dbf
@@ -103,6 +104,30 @@ class RewriteTest(TableFolderTest):
         self.make_table("t.dbf", [("   1", "C:\\a\\b.jpg")])
         run = terminal.run(["t.dbf", "PFAD", "D:/Neu/"], self.folder, start_row=0)
         self.assert_good_run(run, ["C:\\a\\b.jpg > D:/Neu/\\b.jpg"])
+
+    def test_row_version_advances_across_runs(self):
+        fields = [("PFAD", "C", 30, 0), ("VERSION", "^", 8, 0)]
+        header_length = 32 + 32 * 2 + 1
+        counter_at = 32 * 2 + 24  # bytes 24 to 31 of the "^" descriptor
+        records = [("C:\\Alt\\%d.jpg" % i, bytes(8)) for i in range(3)]
+        before = dbf.build(fields, records)
+        before = before[:counter_at] + struct.pack("<Q", 41) + before[counter_at + 8:]
+        self.write("t.dbf", before)
+        for run_number, first in ((1, 42), (2, 45)):
+            with self.subTest(run=run_number):
+                run = terminal.run(["t.dbf", "PFAD", "D:\\Neu"], self.folder, start_row=0)
+                self.assertIn("OK, fertig!", run.lines)
+                after = self.read("t.dbf")
+                self.assertEqual(len(after), len(before))
+                # The header changes in the counter and nowhere else.
+                self.assertEqual(after[:counter_at], before[:counter_at])
+                self.assertEqual(after[counter_at + 8:header_length], before[counter_at + 8:header_length])
+                self.assertEqual(struct.unpack_from("<Q", after, counter_at)[0], first + 2)
+                for index in range(3):
+                    self.assertEqual(dbf.field_bytes(after, fields, index, "PFAD"),
+                                     ("D:\\Neu\\%d.jpg" % index).encode().ljust(30))
+                    self.assertEqual(dbf.field_bytes(after, fields, index, "VERSION"),
+                                     struct.pack("<Q", first + index))
 
 
 if __name__ == "__main__":

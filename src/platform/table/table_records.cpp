@@ -19,18 +19,30 @@ void putLittleEndian(uint8_t* bytes, uint64_t value, int count) {
   for (int i = 0; i < count; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-// The row version after the one kept in the first "^" field's descriptor.
-// The descriptor is only read: the write-back touches nothing but the record.
-uint64_t nextRowVersion(const OpenTable& table, size_t position) {
+// Advances the row version kept in bytes 24 to 31 of the first "^" field's
+// descriptor and writes the descriptor back, so that every write-back gets a
+// number of its own. A descriptor that cannot be read gives 0 and is left
+// alone. Returns false, with osCode set, when the descriptor write fails.
+bool advanceRowVersion(const OpenTable& table, size_t position, uint64_t& version, unsigned& osCode) {
   uint8_t descriptor[kDescriptorSize];
-  IoResult read = readAt(table.tableFile, kDescriptorSize * position, descriptor, sizeof descriptor);
-  if (read.count < sizeof descriptor) return 0;
+  const uint64_t offset = uint64_t{kDescriptorSize} * position;
+  IoResult read = readAt(table.tableFile, offset, descriptor, sizeof descriptor);
+  if (read.count < sizeof descriptor) {
+    version = 0;
+    return true;
+  }
   uint64_t counter = 0;
   for (int i = 31; i >= 24; --i) counter = (counter << 8) | descriptor[i];
-  return counter + 1;
+  version = counter + 1;
+  putLittleEndian(descriptor + 24, version, 8);
+  IoResult written = writeAt(table.tableFile, offset, descriptor, sizeof descriptor);
+  osCode = written.osCode;
+  return written.count == sizeof descriptor;
 }
 
-void stampRecord(OpenTable& table) {
+// Stamps the "=" and "^" fields of the record. Returns false, with osCode
+// set, when the row version could not be written to the header.
+bool stampRecord(OpenTable& table, unsigned& osCode) {
   std::optional<LocalStamp> now;
   std::optional<uint64_t> rowVersion;
   for (size_t i = 0; i < table.fields.size(); ++i) {
@@ -41,10 +53,15 @@ void stampRecord(OpenTable& table) {
       putLittleEndian(bytes, now->julianDay, 4);
       putLittleEndian(bytes + 4, now->millisecondsOfDay, 4);
     } else if (field.kind == FieldKind::RowVersion) {
-      if (!rowVersion) rowVersion = nextRowVersion(table, i + 1);
+      if (!rowVersion) {
+        uint64_t version = 0;
+        if (!advanceRowVersion(table, i + 1, version, osCode)) return false;
+        rowVersion = version;
+      }
       putLittleEndian(bytes, *rowVersion, 8);
     }
   }
+  return true;
 }
 
 // The routines called by name: no table is an error of the work-area commands.
@@ -84,7 +101,11 @@ bool loadRecord(OpenTable& table) {
 
 bool writeBack(OpenTable& table) {
   if (!table.recordChanged) return true;
-  stampRecord(table);
+  unsigned osCode = 0;
+  if (!stampRecord(table, osCode)) {
+    launchError(recordIoError(table, kWriteError, 1011, osCode));
+    return false;
+  }
   IoResult written = writeAt(table.tableFile, recordOffset(table), table.recordBuffer.data(), table.recordLength);
   if (written.count < table.recordLength) {
     launchError(recordIoError(table, kWriteError, 1011, written.osCode));

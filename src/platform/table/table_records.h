@@ -10,7 +10,9 @@ namespace platform {
 // Raises the read error on failure and returns false.
 bool loadRecord(OpenTable& table);
 
-// Writes the pending changed record, if any, in one positional write.
+// Writes the pending changed record, if any, in one positional write. A
+// table with a row-version field first gets the advanced counter written to
+// that field's descriptor, the only header bytes the engine changes.
 // Raises the write error on failure and returns false; the record stays pending.
 bool writeBack(OpenTable& table);
 

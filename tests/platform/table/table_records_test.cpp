@@ -251,30 +251,152 @@ TEST_F(RecordTest, UnicodeFields) {
   EXPECT_EQ(fieldGet("NAME"), "    ");
 }
 
-TEST_F(RecordTest, StampsModificationTimeAndRowVersion) {
+// A table with both stamped kinds; the row version's descriptor holds 41.
+DbfBuilder stampedTable() {
   DbfBuilder table;
   table.field("PFAD", 'C', 4).field("GEAENDERT", '=', 8).field("VERSION", '^', 8);
-  table.slots[2][24] = 41;  // counter kept in the descriptor
-  table.records = {" alt" + std::string(16, '\0')};
+  table.slots[2][24] = 41;
+  table.records = {" alt " + std::string(16, '\0'), " alt " + std::string(16, '\0')};
+  return table;
+}
+const size_t kStampedHeader = 129;        // 32 + 3 descriptors + terminator
+const size_t kStampedRecord = 21;         // mark, PFAD, "=", "^"
+const size_t kCounterAt = 32 * 3 + 24;    // bytes 24 to 31 of the third descriptor
+
+uint64_t littleEndian(const std::string& file, size_t at, int bytes) {
+  uint64_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(file[at + i]);
+  return value;
+}
+
+// The file of stampedTable() with the counter set to the given value.
+std::string withCounter(std::string file, uint64_t counter) {
+  for (int i = 0; i < 8; ++i) file[kCounterAt + i] = static_cast<char>(counter >> (8 * i));
+  return file;
+}
+
+// Each written record gets the next row version, and the descriptor keeps
+// the last one: the header changes in those 8 bytes and nowhere else.
+TEST_F(RecordTest, StampsModificationTimeAndRowVersion) {
+  DbfBuilder table = stampedTable();
   ASSERT_TRUE(open("katalog.dbf", table));
   LocalStamp before = localStamp();
+  DBGOTOP();
+  while (!DBEOF()) {
+    fieldPut("PFAD", "neu");
+    DBSKIP();
+  }
+  DBCLOSEALL();
+  std::string file = read("katalog.dbf");
+  ASSERT_EQ(file.size(), table.bytes().size());
+  EXPECT_EQ(file.substr(0, kStampedHeader), withCounter(table.bytes(), 43).substr(0, kStampedHeader));
+  for (size_t n = 0; n < 2; ++n) {
+    const size_t record = kStampedHeader + kStampedRecord * n;
+    EXPECT_EQ(file.substr(record, 5), " neu ");
+    EXPECT_GE(littleEndian(file, record + 5, 4), before.julianDay);
+    EXPECT_LE(littleEndian(file, record + 5, 4), before.julianDay + 1);
+    EXPECT_EQ(littleEndian(file, record + 13, 8), 42u + n);
+  }
+  EXPECT_EQ(file.substr(file.size() - 1), "\x1A");
+
+  // The next run goes on from the descriptor.
+  ASSERT_TRUE(DBUSEAREA(false, std::nullopt, path("katalog.dbf"), std::nullopt, std::nullopt, false));
+  DBGOTOP();
+  fieldPut("PFAD", "neu");
+  DBCOMMITALL();
+  DBCLOSEALL();
+  file = read("katalog.dbf");
+  EXPECT_EQ(littleEndian(file, kCounterAt, 8), 44u);
+  EXPECT_EQ(littleEndian(file, kStampedHeader + 13, 8), 44u);
+  EXPECT_EQ(littleEndian(file, kStampedHeader + kStampedRecord + 13, 8), 43u);
+}
+
+// The descriptor is written whole, at its place, before the record; the
+// counter carries into its upper bytes. Of two "^" fields the first one's
+// descriptor counts for both.
+TEST_F(RecordTest, RowVersionDescriptorIsWrittenBeforeTheRecord) {
+  DbfBuilder table;
+  table.field("ERSTE", '^', 8).field("PFAD", 'C', 4).field("ZWEITE", '^', 8);
+  for (int i = 24; i < 28; ++i) table.slots[0][i] = 0xFF;  // 2^32 - 1
+  table.slots[2][24] = 7;
+  table.records = {std::string(1, ' ') + std::string(8, '\0') + "alt " + std::string(8, '\0')};
+  ASSERT_TRUE(open("katalog.dbf", table));
+  static std::vector<std::pair<uint64_t, size_t>> seen;
+  seen.clear();
+  fileCalls().writeAt = [](FileHandle file, uint64_t offset, const void* buffer, size_t count) {
+    seen.emplace_back(offset, count);
+    return systemFileCalls().writeAt(file, offset, buffer, count);
+  };
   DBGOTOP();
   fieldPut("PFAD", "neu");
   DBSKIP();
   DBCLOSEALL();
-  std::string file = read("katalog.dbf");
-  EXPECT_EQ(file.substr(0, 129), table.bytes().substr(0, 129));  // the header stays
-  auto number = [&](size_t at, int bytes) {
-    uint64_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(file[at + i]);
-    return value;
+  EXPECT_EQ(seen, (std::vector<std::pair<uint64_t, size_t>>{{32, 32}, {129, 21}}));
+  std::string expected = table.bytes();
+  expected.replace(32 + 24, 8, std::string("\0\0\0\0\1\0\0\0", 8));
+  expected.replace(129, 21, std::string(" \0\0\0\0\1\0\0\0neu \0\0\0\0\1\0\0\0", 21));
+  EXPECT_EQ(read("katalog.dbf"), expected);
+}
+
+// A descriptor that cannot be read gives 0 and is not written.
+TEST_F(RecordTest, UnreadableRowVersionGivesZero) {
+  DbfBuilder table = stampedTable();
+  ASSERT_TRUE(open("katalog.dbf", table));
+  countCalls();
+  fileCalls().readAt = [](FileHandle file, uint64_t offset, void* buffer, size_t count) {
+    if (offset == 96) return IoResult{31, 0};
+    return systemFileCalls().readAt(file, offset, buffer, count);
   };
-  const size_t record = 129;
-  EXPECT_EQ(file.substr(record, 5), " neu ");
-  EXPECT_GE(number(record + 5, 4), before.julianDay);
-  EXPECT_LE(number(record + 5, 4), before.julianDay + 1);
-  EXPECT_EQ(number(record + 13, 8), 42u);
-  EXPECT_EQ(file.size(), table.bytes().size());
+  DBGOTOP();
+  fieldPut("PFAD", "neu");
+  DBSKIP();
+  EXPECT_EQ(writes, 1);
+  DBCLOSEALL();
+  std::string file = read("katalog.dbf");
+  EXPECT_EQ(file.substr(0, kStampedHeader), table.bytes().substr(0, kStampedHeader));
+  EXPECT_EQ(littleEndian(file, kStampedHeader + 13, 8), 0u);
+}
+
+// A failed or short descriptor write is the write error of the record: the
+// record stays changed and unwritten, and the header keeps its bytes.
+TEST_F(RecordTest, FailedRowVersionWriteLeavesTheRecordPending) {
+  struct Case {
+    IoResult result;
+    unsigned reported;
+  };
+  const Case cases[] = {{{0, kOsDiskFull}, kOsDiskFull}, {{31, 0}, 0}, {{0, kOsPrivilegeNotHeld}, kOsAccessDenied}};
+  static IoResult failure;
+  static std::string original;
+  original = stampedTable().bytes();
+  for (const Case& c : cases) {
+    failure = c.result;
+    ASSERT_TRUE(open("katalog.dbf", stampedTable()));
+    std::string expected = "raised DBFNTX/1011 gen 24 os " + std::to_string(c.reported) +
+                           " file=.*katalog.dbf op= in DBSKIP pending=1 record=1 writes=1 unchanged";
+    EXPECT_EXIT(
+        {
+          ERRORBLOCK(testing_dbf::reportAndExit);
+          countCalls();
+          fileCalls().writeAt = [](FileHandle, uint64_t, const void*, size_t) {
+            ++writes;
+            return failure;
+          };
+          testing_dbf::beforeExit() = [] {
+            std::fprintf(stderr, " pending=%d record=%u writes=%d", currentTable()->recordChanged,
+                         currentTable()->recordNumber, writes);
+            // Through the table's own handle: the open is exclusive.
+            std::string file(original.size() + 1, '\0');
+            IoResult read = systemFileCalls().readAt(currentTable()->tableFile, 0, file.data(), file.size());
+            file.resize(read.count);
+            if (file == original) std::fprintf(stderr, " unchanged");
+          };
+          DBGOTOP();
+          fieldPut("PFAD", "neu");
+          DBSKIP();
+        },
+        testing::ExitedWithCode(3), expected);
+    DBCLOSEALL();
+  }
 }
 
 // Errors below allow neither retry nor default: the handler ends the process.
