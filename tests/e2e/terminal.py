@@ -13,10 +13,11 @@ import time
 import pyte
 
 
-def tool_command():
-    """The binary under test: ZELTROVAN, run through Wine when it is an .exe,
-    and through the command in ZELTROVAN_RUNNER (such as valgrind) when set."""
-    binary = os.environ["ZELTROVAN"]
+def tool_command(binary=None):
+    """The binary under test, ZELTROVAN unless another is given: run through
+    Wine when it is an .exe, and through the command in ZELTROVAN_RUNNER
+    (such as valgrind) when set."""
+    binary = binary or os.environ["ZELTROVAN"]
     runner = os.environ.get("ZELTROVAN_RUNNER", "").split()
     if binary.lower().endswith(".exe"):
         return ["wine", binary]
@@ -59,9 +60,21 @@ class Run:
         return "\n".join(self.lines).rstrip("\n")
 
 
+def environment(env):
+    """The process's environment with env's settings; a setting of None removes it."""
+    full_env = dict(os.environ)
+    full_env.setdefault("WINEDEBUG", "-all")
+    for name, value in (env or {}).items():
+        if value is None:
+            full_env.pop(name, None)
+        else:
+            full_env[name] = value
+    return full_env
+
+
 def run(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=None,
-        keys_when=None, stdout_path=None):
-    """Runs the tool with args in cwd inside a fresh pty.
+        keys_when=None, stdout_path=None, binary=None):
+    """Runs the tool (or the given binary) with args in cwd inside a fresh pty.
 
     start_row: put the terminal cursor on that row (0-based) before the start.
     keys_when: list of (predicate(screen_text, stderr_bytes), bytes) sent to
@@ -74,11 +87,8 @@ def run(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=None,
     if start_row is not None:
         stream.feed(("\x1b[%d;1H" % (start_row + 1)).encode())
 
-    full_env = dict(os.environ)
-    full_env.setdefault("WINEDEBUG", "-all")
+    full_env = environment(env)
     full_env["TERM"] = "xterm"
-    if env:
-        full_env.update(env)
 
     def child_setup():
         os.setsid()
@@ -86,7 +96,7 @@ def run(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=None,
 
     out = open(stdout_path, "wb") if stdout_path else slave
     started = time.monotonic()
-    proc = subprocess.Popen(tool_command() + list(args), cwd=cwd, env=full_env,
+    proc = subprocess.Popen(tool_command(binary) + list(args), cwd=cwd, env=full_env,
                             stdin=slave, stdout=out, stderr=subprocess.PIPE,
                             preexec_fn=child_setup, close_fds=True)
     os.close(slave)
@@ -150,11 +160,7 @@ def run(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=None,
 
 def run_without_terminal(args, cwd, env=None, timeout=60):
     """Runs the tool with no controlling terminal at all."""
-    full_env = dict(os.environ)
-    full_env.setdefault("WINEDEBUG", "-all")
-    if env:
-        full_env.update(env)
-    proc = subprocess.run(tool_command() + list(args), cwd=cwd, env=full_env,
+    proc = subprocess.run(tool_command() + list(args), cwd=cwd, env=environment(env),
                           stdin=subprocess.DEVNULL, capture_output=True,
                           start_new_session=True, timeout=timeout)
     return proc
