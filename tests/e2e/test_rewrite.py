@@ -81,6 +81,21 @@ class RewriteTest(TableFolderTest):
                                  expected.ljust(60, b" "))
         self.assertEqual(dbf.record_bytes(after, DELETED)[:1], b"*")
 
+    def test_more_lines_than_the_window_has_rows(self):
+        # 40 records give 85 rows, the cursor's included, on a window of 25:
+        # it scrolls, and shows the last rows with the cursor on the last one.
+        count = 40
+        records = [("%4d" % i, "C:\\Alt\\bild%02d.jpg" % i) for i in range(count)]
+        self.make_table("t.dbf", records)
+        run = terminal.run(["t.dbf", "PFAD", "D:\\Neu"], self.folder, rows=25, start_row=0)
+        rows = [""] + expected_rows(["C:\\Alt\\bild%02d.jpg > D:\\Neu\\bild%02d.jpg" % (i, i)
+                                     for i in range(count)]) + [""]
+        self.assertEqual(run.exit_code, 0)
+        self.assertEqual(run.lines, rows[-25:])
+        self.assertEqual(run.cursor, (24, 0))
+        after = self.read("t.dbf")
+        self.assertEqual(dbf.field_bytes(after, FIELDS, count - 1, "PFAD"), b"D:\\Neu\\bild39.jpg".ljust(60))
+
     def test_two_arguments_point_to_the_root(self):
         self.make_table("t.dbf", [("   1", "C:\\Archiv\\IMG_0001.JPG")])
         run = terminal.run(["t.dbf", "pfad"], self.folder, start_row=0)
