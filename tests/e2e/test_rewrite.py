@@ -1,6 +1,5 @@
 """The walk: every stored path re-pointed to the new folder, each change shown."""
 
-import time
 import unittest
 
 import dbf
@@ -49,28 +48,13 @@ def expected_rows(console_lines):
     return rows + ["", "OK, fertig!", ""]
 
 
-class DoneSeen:
-    """A keys_when entry that sends nothing: notes when "OK, fertig!" first shows."""
-
-    def __init__(self):
-        self.at = None
-
-    def __call__(self, screen_text, _stderr):
-        if self.at is None and "OK, fertig!" in screen_text:
-            self.at = time.monotonic()
-        return False
-
-
 class RewriteTest(TableFolderTest):
     FIELDS = FIELDS
 
     def run_tool(self, args, **options):
-        """Runs the tool; run.wait_after_done is the time from "OK, fertig!"
-        to the end, timed from the text since Wine's start alone can take seconds."""
-        done = DoneSeen()
-        run = terminal.run(args, self.folder, keys_when=[(done, b"")], **options)
-        run.wait_after_done = None if done.at is None else time.monotonic() - done.at
-        return run
+        # Timed from "OK, fertig!", not from the start: Wine's start alone
+        # can take seconds.
+        return terminal.run(args, self.folder, timed_text="OK, fertig!", **options)
 
     def assert_good_run(self, run, console_lines):
         rows = expected_rows(console_lines)
@@ -78,7 +62,7 @@ class RewriteTest(TableFolderTest):
         self.assertEqual(run.lines[1:1 + len(rows)], rows)
         self.assertEqual(run.cursor, (1 + len(rows), 0))
         # No five-second wait after the last text.
-        self.assertLess(run.wait_after_done, 5.0)
+        self.assertLess(run.after_text, 5.0)
 
     def test_paths_are_rewritten(self):
         records = [("%4d" % i, stored) for i, (stored, _, _) in enumerate(CASES)]

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/posix/console_text.h"
+#include "platform/posix/termination_signals.h"
 
 namespace platform {
 namespace {
@@ -66,9 +68,6 @@ char* putCursor(char* out, int row, int column) {
   return out;
 }
 
-// A terminal would obey a C1 control code instead of showing it.
-char16_t terminalCode(char16_t code) { return code >= 0x80 && code <= 0x9F ? u'\uFFFD' : code; }
-
 // True when the eight cells from cells on are all ASCII.
 bool asciiEight(const ConsoleCell* cells) {
   unsigned codes = 0;
@@ -76,8 +75,8 @@ bool asciiEight(const ConsoleCell* cells) {
   return codes < 0x80;
 }
 
-// The cells' codes in UTF-8 at out, each unit by itself as utf16UnitsToUtf8
-// encodes it: 1 to 3 bytes. ASCII goes eight cells at a time.
+// The cells' codes at out as the terminal is sent them, 1 to 3 bytes each.
+// ASCII goes eight cells at a time.
 char* putCodes(char* out, const ConsoleCell* cells, int count) {
   int i = 0;
   while (i < count) {
@@ -85,17 +84,7 @@ char* putCodes(char* out, const ConsoleCell* cells, int count) {
       for (int end = i + 8; i < end; ++i) *out++ = static_cast<char>(cells[i].code);
       continue;
     }
-    char16_t code = terminalCode(cells[i++].code);
-    if (code < 0x80) {
-      *out++ = static_cast<char>(code);
-    } else if (code < 0x800) {
-      *out++ = static_cast<char>(0xC0 | (code >> 6));
-      *out++ = static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      *out++ = static_cast<char>(0xE0 | (code >> 12));
-      *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      *out++ = static_cast<char>(0x80 | (code & 0x3F));
-    }
+    out = putTerminalCode(out, cells[i++].code);
   }
   return out;
 }
@@ -164,10 +153,39 @@ class TerminalDevice : public ConsoleSink {
 
 TerminalDevice device;
 
+bool holdsUnreadInput() {
+  int unread = 0;
+  return ioctl(terminal, FIONREAD, &unread) == 0 && unread > 0;
+}
+
+// Reads the answer to the cursor question up to its closing 'R', for at most
+// kCursorReportTimeoutMs; false when it does not come in time.
+bool readCursorReport(std::string& answer) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCursorReportTimeoutMs);
+  while (true) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd wait = {terminal, POLLIN, 0};
+    int ready = poll(&wait, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    char byte;
+    ssize_t got = ::read(terminal, &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    answer += byte;
+    if (byte == 'R') return true;
+  }
+}
+
 // Asks the terminal where its cursor stands (ESC [ 6 n); false when it does
-// not answer in time. Only the modes that keep the answer off the screen are
-// changed, and only for the question.
+// not answer in time or is not asked. Only the modes that keep the answer off
+// the screen are changed, and only for the question. A run in the background
+// is not asked, since changing the modes would stop it, nor is a terminal
+// that holds unread input: those keys belong to the next program.
 bool askCursorPosition(int& row, int& column) {
+  if (tcgetpgrp(terminal) != getpgrp() || holdsUnreadInput()) return false;
+  TerminationSignalsBlocked blocked;  // the modes are restored whatever arrives
   termios saved;
   if (tcgetattr(terminal, &saved) != 0) return false;
   termios quiet = saved;
@@ -176,27 +194,16 @@ bool askCursorPosition(int& row, int& column) {
   quiet.c_cc[VTIME] = 0;
   if (tcsetattr(terminal, TCSANOW, &quiet) != 0) return false;
 
-  writeAll("\x1b[6n", 4);
-  std::string answer;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCursorReportTimeoutMs);
+  // With line editing on, only whole lines count as unread; now a started one does too.
   bool complete = false;
-  while (!complete) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd wait = {terminal, POLLIN, 0};
-    int ready = poll(&wait, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
-    char byte;
-    ssize_t got = ::read(terminal, &byte, 1);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    answer += byte;
-    complete = byte == 'R';
+  std::string answer;
+  if (!holdsUnreadInput()) {
+    writeAll("\x1b[6n", 4);
+    complete = readCursorReport(answer);
   }
   tcsetattr(terminal, TCSANOW, &saved);
 
-  // Keys typed before the question may precede the answer.
+  // Keys typed during the question may precede the answer.
   size_t start = answer.rfind("\x1b[");
   if (!complete || start == std::string::npos) return false;
   int answeredRow = 0;
@@ -207,21 +214,32 @@ bool askCursorPosition(int& row, int& column) {
   return true;
 }
 
+// The terminal's size in cells, when it gives one that a screen can show.
+bool terminalSize(int& columns, int& rows) {
+  constexpr int kLargestSide = 4096;  // any more would only cost the grid's memory
+  winsize size = {};
+  if (ioctl(terminal, TIOCGWINSZ, &size) != 0) return false;
+  if (size.ws_col == 0 || size.ws_row == 0 || size.ws_col > kLargestSide || size.ws_row > kLargestSide) return false;
+  columns = size.ws_col;
+  rows = size.ws_row;
+  return true;
+}
+
 }  // namespace
 
+// Ctrl+C, Ctrl+\ and Ctrl+Z change nothing from here on, as on the console,
+// whose input mode makes them ordinary keys. A run stopped and resumed would
+// draw at the positions that its grid remembers, which the screen no longer holds.
 ConsoleGrid setUpConsoleDevice() {
   terminal = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
   if (terminal < 0) unrecoverableFailure(kFailureConsole, "Can't allocate console (output)");
   signal(SIGINT, SIG_IGN);
   signal(SIGQUIT, SIG_IGN);
+  signal(SIGTSTP, SIG_IGN);
 
   int columns = 80;
   int rows = 25;
-  winsize size = {};
-  if (ioctl(terminal, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-    columns = size.ws_col;
-    rows = size.ws_row;
-  }
+  terminalSize(columns, rows);
   int cursorRow = rows - 1;
   int cursorColumn = 0;
   askCursorPosition(cursorRow, cursorColumn);

@@ -1,0 +1,68 @@
+// POSIX side: console codes as the terminal is sent them.
+#include "platform/posix/console_text.h"
+
+#include "platform/console_grid.h"
+
+namespace platform {
+namespace {
+
+bool isHighSurrogate(char16_t code) { return code >= 0xD800 && code <= 0xDBFF; }
+bool isLowSurrogate(char16_t code) { return code >= 0xDC00 && code <= 0xDFFF; }
+
+// The four UTF-8 bytes of the character that a surrogate pair stands for.
+void appendPair(std::string& out, char16_t high, char16_t low) {
+  char32_t code = 0x10000 + ((static_cast<char32_t>(high - 0xD800) << 10) | (low - 0xDC00));
+  out += static_cast<char>(0xF0 | (code >> 18));
+  out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+  out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  out += static_cast<char>(0x80 | (code & 0x3F));
+}
+
+}  // namespace
+
+char16_t terminalCode(char16_t code) {
+  code = displayedCode(code);
+  if ((code >= 0x80 && code <= 0x9F) || (code >= 0xD800 && code <= 0xDFFF)) return u'\uFFFD';
+  return code;
+}
+
+char* putTerminalCode(char* out, char16_t code) {
+  code = terminalCode(code);
+  if (code < 0x80) {
+    *out++ = static_cast<char>(code);
+  } else if (code < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (code >> 6));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xE0 | (code >> 12));
+    *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return out;
+}
+
+std::string terminalText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    char16_t code = readUtf8Character(text, pos);
+    size_t next = pos;
+    char16_t following = next < text.size() ? readUtf8Character(text, next) : 0;
+    if (code == u'\r' && following == u'\n') {
+      out += "\r\n";
+      pos = next;
+    } else if (code == u'\n') {
+      out += '\n';
+    } else if (isHighSurrogate(code) && isLowSurrogate(following)) {
+      appendPair(out, code, following);
+      pos = next;
+    } else {
+      char bytes[kTerminalCodeLength];
+      out.append(bytes, putTerminalCode(bytes, code));
+    }
+  }
+  return out;
+}
+
+}  // namespace platform
