@@ -19,6 +19,8 @@ if(NOT status EQUAL 0)
   set(listed "")
 endif()
 string(REPLACE "\n" ";" listed "${listed}")
+# Many tests run several runs side by side, so each counts as two of
+# ctest's jobs.
 foreach(id IN LISTS listed)
   if(id STREQUAL "")
     continue()
@@ -26,5 +28,5 @@ foreach(id IN LISTS listed)
   add_test("e2e.${id}" "${E2E_PYTHON}" ctest_entry.py "${id}")
   set_tests_properties("e2e.${id}" PROPERTIES
     WORKING_DIRECTORY "${E2E_FOLDER}" ENVIRONMENT "${E2E_ENVIRONMENT}"
-    SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS e2e)
+    SKIP_RETURN_CODE 77 TIMEOUT 900 PROCESSORS 2 LABELS e2e)
 endforeach()
