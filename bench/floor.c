@@ -5,8 +5,9 @@
  * Opens the table exclusively, reads each record with one pread, puts the
  * new folder in front of the last part of the stored path, writes a changed
  * record back with one pwrite, and calls fsync once at the end. With
- * --console it also writes each console line to /dev/tty with one write,
- * with about the bytes zeltrovan sends for it on an 80 x 25 terminal.
+ * --console it also writes each console line to /dev/tty with one write, as
+ * CR LF followed by the text: the least a terminal can be sent for it. The
+ * terminal wraps and scrolls by itself.
  */
 #include <errno.h>
 #include <fcntl.h>
@@ -15,9 +16,6 @@
 #include <string.h>
 #include <sys/file.h>
 #include <unistd.h>
-
-#define COLUMNS 80
-#define BOTTOM_ROW 25
 
 static int terminal = -1;
 static char line[65536];
@@ -38,28 +36,14 @@ static void put(const void *bytes, size_t count) {
   }
 }
 
-/* A line break at the bottom row: the cursor to the last row, a line feed,
- * and the cursor to column 0. */
-static size_t lineBreak(char *out) { return (size_t)sprintf(out, "\x1b[%d;1H\n\x1b[%d;1H", BOTTOM_ROW, BOTTOM_ROW); }
-
-/* One console line, "\r\n" and text, in one write; the text wraps at the last column. */
+/* One console line, CR LF and the text, in one write. */
 static void consoleLine(const char *text, size_t length) {
   if (terminal < 0) return;
-  size_t used = lineBreak(line);
-  int column = 0;
-  for (size_t i = 0; i < length && used + 32 < sizeof line; ++i) {
-    unsigned char c = (unsigned char)text[i];
-    line[used++] = (char)c;
-    if ((c & 0xC0) == 0x80) continue; /* a UTF-8 continuation byte */
-    if (++column == COLUMNS) {
-      /* finish this character's continuation bytes before the wrap */
-      while (i + 1 < length && ((unsigned char)text[i + 1] & 0xC0) == 0x80) line[used++] = text[++i];
-      used += lineBreak(line + used);
-      column = 0;
-    }
-  }
-  if (length > 0) used += (size_t)sprintf(line + used, "\x1b[%d;%dH", BOTTOM_ROW, column + 1);
-  put(line, used);
+  if (length > sizeof line - 2) length = sizeof line - 2;
+  line[0] = '\r';
+  line[1] = '\n';
+  memcpy(line + 2, text, length);
+  put(line, length + 2);
 }
 
 static int isLeadingSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes a dBASE III table of N records with varied stored file paths.
 
-Usage: make_table.py OUT.dbf N [--seed S] [--folder 'E:\\Neu\\Fotos']
+Usage: make_table.py OUT.dbf N [--seed S] [--folder 'E:\\Neu\\Fotos'] [--path-bytes B]
 
 Fields: ID N(8), PFAD C(120), TITEL C(60), DATUM D(8). The same N and seed
 give the same bytes. Every path keeps its last part short enough that the
 folder given (default E:\\Neu\\Fotos, plus "\\") and that part fit PFAD.
+With --path-bytes no stored path is longer than B bytes: with B = 32 and the
+default folder every console line stays below 80 columns.
 """
 
 import argparse
@@ -67,10 +69,10 @@ def join(parts, rng, style):
     return out
 
 
-def make_path(rng, limit):
-    """One stored path, at most PATH_WIDTH bytes, its last part at most limit bytes."""
+def make_path(rng, limit, path_bytes):
+    """One stored path, at most path_bytes bytes, its last part at most limit bytes."""
     kind = rng.random()
-    name = file_name(rng, limit)
+    name = file_name(rng, min(limit, path_bytes))
     if kind < 0.03:
         return rng.choice((b"", b"   ", b"\\", b"\\\\", b"/", b" \t "))  # no part at all
     if kind < 0.10:
@@ -87,7 +89,7 @@ def make_path(rng, limit):
         path += rng.choice((b"\\", b"/", b"\\\\", b"\\/"))  # a trailing separator
     elif extra < 0.10:
         path = rng.choice((b" ", b"  ", b"\t", b" \t")) + path  # leading blanks or a tab
-    while len(path) > PATH_WIDTH:  # drop folders from the front until it fits
+    while len(path) > path_bytes:  # drop folders from the front until it fits
         cut = path.find(b"\\", 3)
         if cut < 0:
             path = name
@@ -106,8 +108,8 @@ def header(count):
     return bytes(out)
 
 
-def record(rng, number, limit):
-    path = make_path(rng, limit)
+def record(rng, number, limit, path_bytes):
+    path = make_path(rng, limit, path_bytes)
     title = rng.choice(TITLES).encode()
     date = b"%04d%02d%02d" % (rng.randrange(1995, 2025), rng.randrange(1, 13), rng.randrange(1, 29))
     return (b" " + str(number).encode().rjust(8) + path.ljust(PATH_WIDTH) + title.ljust(60) + date)
@@ -119,6 +121,7 @@ def main():
     parser.add_argument("count", type=int)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--folder", default="E:\\Neu\\Fotos")
+    parser.add_argument("--path-bytes", type=int, default=PATH_WIDTH)
     args = parser.parse_args()
     folder = args.folder.encode()
     if not folder.endswith(b"\\"):
@@ -131,7 +134,7 @@ def main():
         out.write(header(args.count))
         chunk = []
         for number in range(1, args.count + 1):
-            chunk.append(record(rng, number, limit))
+            chunk.append(record(rng, number, limit, min(args.path_bytes, PATH_WIDTH)))
             if len(chunk) == 4096:
                 out.write(b"".join(chunk))
                 chunk.clear()

@@ -2,9 +2,12 @@
  * away, answering the cursor position question (ESC [ 6 n) the way a
  * terminal does, with the cursor at column 1 of row 25.
  *
- *   ptyrun COMMAND [ARG...]
+ *   ptyrun [--bytes FILE] COMMAND [ARG...]
  *
- * Exits with the command's exit code (128 + signal when it was killed).
+ * With --bytes it writes to FILE how many bytes the terminal received: what
+ * the command sent, with the CR that the pseudo-terminal puts before each
+ * line feed, as on any terminal. Exits with the command's exit code (128 +
+ * signal when it was killed).
  */
 #define _GNU_SOURCE
 #include <errno.h>
@@ -19,8 +22,14 @@
 #include <unistd.h>
 
 int main(int argc, char **argv) {
-  if (argc < 2) {
-    fprintf(stderr, "usage: ptyrun COMMAND [ARG...]\n");
+  const char *bytesFile = NULL;
+  int first = 1;
+  if (argc > 2 && strcmp(argv[1], "--bytes") == 0) {
+    bytesFile = argv[2];
+    first = 3;
+  }
+  if (argc <= first) {
+    fprintf(stderr, "usage: ptyrun [--bytes FILE] COMMAND [ARG...]\n");
     return 2;
   }
   struct winsize size = {.ws_row = 25, .ws_col = 80};
@@ -31,7 +40,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   if (child == 0) {
-    execvp(argv[1], argv + 1);
+    execvp(argv[first], argv + first);
     perror("ptyrun: exec");
     _exit(127);
   }
@@ -40,10 +49,12 @@ int main(int argc, char **argv) {
   static const char answer[] = "\x1b[25;1R";
   size_t matched = 0; /* bytes of the question seen at the end of the last read */
   char buffer[65536];
+  unsigned long long received = 0;
   for (;;) {
     ssize_t got = read(master, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break; /* EIO once the last holder of the terminal is gone */
+    received += (unsigned long long)got;
     for (ssize_t i = 0; i < got; ++i) {
       if (buffer[i] == question[matched]) {
         if (++matched == sizeof question - 1) {
@@ -59,6 +70,13 @@ int main(int argc, char **argv) {
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   close(master);
+  if (bytesFile) {
+    FILE *out = fopen(bytesFile, "w");
+    if (!out || fprintf(out, "%llu\n", received) < 0 || fclose(out) != 0) {
+      perror("ptyrun: --bytes");
+      return 2;
+    }
+  }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return 1;

@@ -2,8 +2,9 @@
 # Times zeltrovan against the reference program floor.c on generated tables.
 #
 #   bench/run.sh            tables of 10,000, 100,000 and 1,000,000 records
-#   bench/run.sh --smoke    builds, generates, compares the table bytes and
-#                           runs each command once; no timing table
+#   bench/run.sh --smoke    builds, generates, compares the table bytes,
+#                           runs each command once and checks the bytes sent
+#                           to the terminal; no timing table
 #
 # Environment:
 #   BENCH_SIZES   record counts, e.g. "10000 100000"   (default 10000 100000 1000000)
@@ -14,8 +15,9 @@
 #   BENCH_WORK    scratch folder for tables and output  (default a new folder in /tmp)
 #
 # Every command runs on a pseudo-terminal whose output is thrown away. ptyrun
-# answers the cursor position question as a terminal would; "script -qfec"
-# does not, so there zeltrovan waits 200 ms for that answer at every start.
+# answers the cursor position question as a terminal would and counts the
+# bytes the terminal receives; "script -qfec" does neither, so there zeltrovan
+# waits 200 ms for that answer at every start and no bytes are counted.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -55,12 +57,15 @@ cc -O2 -o "$WORK/floor" "$ROOT/bench/floor.c"
 cc -O2 -o "$WORK/ptyrun" "$ROOT/bench/ptyrun.c" -lutil
 FLOOR="$WORK/floor"
 
-# The command line that runs "$@" on a pseudo-terminal.
+# The command line that runs "$@" on a pseudo-terminal; with BYTES set,
+# ptyrun writes the count of bytes the terminal received into that file.
 on_terminal() {
   local quoted
   quoted=$(printf '%q ' "$@")
   if [[ $PTY == script ]]; then
     printf 'script -qfec %q /dev/null </dev/null' "$quoted"
+  elif [[ -n ${BYTES:-} ]]; then
+    printf '%q --bytes %q %s' "$WORK/ptyrun" "$BYTES" "$quoted"
   else
     printf '%q %s' "$WORK/ptyrun" "$quoted"
   fi
@@ -91,13 +96,31 @@ peak_kib() {
   tail -n 1 "$out"
 }
 
+# Bytes the terminal received from one run of command i (0 or 1) on a copy
+# of table src; "-" under script.
+terminal_bytes() {
+  local i=$1 src=$2
+  cp "$src" "${TABLES[$i]}"
+  if [[ $PTY == script ]]; then
+    echo -
+    return
+  fi
+  BYTES="$WORK/bytes.$i" eval "$(BYTES="$WORK/bytes.$i" command_for "$i")" >/dev/null
+  cat "$WORK/bytes.$i"
+}
+
 RESULTS="$WORK/results.txt"
+BYTE_RESULTS="$WORK/bytes.txt"
 : >"$RESULTS"
+: >"$BYTE_RESULTS"
 status=0
 for n in $SIZES; do
   src="$WORK/table-$n.dbf"
+  short="$WORK/table-$n-short.dbf"
   echo "== $n records"
   [[ -s $src ]] || python3 "$ROOT/bench/make_table.py" "$src" "$n" --seed 1
+  # Paths of at most 32 bytes: no console line reaches the 80th column.
+  [[ -s $short ]] || python3 "$ROOT/bench/make_table.py" "$short" "$n" --seed 1 --path-bytes 32
 
   # The tool and the reference must leave the same bytes.
   for i in 0 1 2; do
@@ -118,6 +141,20 @@ for n in $SIZES; do
   if cmp -s "$src" "${TABLES[0]}"; then
     echo "run.sh: nothing was rewritten at $n records" >&2
     status=1
+  fi
+
+  # Bytes to the terminal, on the mixed table and on the one whose lines never
+  # wrap; on the latter the tool may send at most 2 % more than the reference.
+  bytes="$n $(terminal_bytes 0 "$src") $(terminal_bytes 1 "$src") $(terminal_bytes 0 "$short") $(terminal_bytes 1 "$short")"
+  echo "$bytes" >>"$BYTE_RESULTS"
+  read -r _ _ _ tool_short floor_short <<<"$bytes"
+  if [[ $tool_short != - ]]; then
+    if ((tool_short * 100 > floor_short * 102)); then
+      echo "run.sh: without wraps the tool sent $tool_short bytes to the terminal, the reference $floor_short" >&2
+      status=1
+    else
+      echo "terminal bytes without wraps: $tool_short (reference $floor_short)"
+    fi
   fi
   [[ $SMOKE == 0 ]] || continue
 
@@ -145,9 +182,9 @@ if [[ $SMOKE == 1 ]]; then
   exit "$status"
 fi
 
-python3 - "$WORK" "$RESULTS" <<'EOF'
+python3 - "$WORK" "$RESULTS" "$BYTE_RESULTS" <<'EOF'
 import glob, json, statistics, sys
-work, results = sys.argv[1], sys.argv[2]
+work, results, byte_results = sys.argv[1], sys.argv[2], sys.argv[3]
 print()
 print("| records | zeltrovan | floor+console | floor | tool / floor+console | tool / floor "
       "| peak RSS tool | peak RSS floor+console |")
@@ -163,5 +200,21 @@ for line in open(results):
     print(f"| {int(n):,} | {tool * 1000:.1f} ms | {floorc * 1000:.1f} ms | {floor * 1000:.1f} ms "
           f"| {tool / floorc:.2f}x | {tool / floor:.2f}x "
           f"| {int(rss_tool) / 1024:.1f} MiB | {int(rss_floorc) / 1024:.1f} MiB |")
+
+def ratio(tool, floor):
+    return "-" if tool == "-" else f"{int(tool) / int(floor):.3f}x"
+
+def count(value):
+    return value if value == "-" else f"{int(value):,}"
+
+print()
+print("Bytes the terminal received (the pseudo-terminal adds a CR before each line feed):")
+print()
+print("| records | zeltrovan | floor+console | ratio | zeltrovan, no wraps | floor+console, no wraps | ratio |")
+print("|---:|---:|---:|---:|---:|---:|---:|")
+for line in open(byte_results):
+    n, tool, floorc, tool_short, floorc_short = line.split()
+    print(f"| {int(n):,} | {count(tool)} | {count(floorc)} | {ratio(tool, floorc)} "
+          f"| {count(tool_short)} | {count(floorc_short)} | {ratio(tool_short, floorc_short)} |")
 EOF
 exit "$status"

@@ -28,5 +28,6 @@ bool HTML_LINE(platform::FileHandle log);
 // Writes "</BODY></HTML>" and closes the handle.
 void HTML_END(platform::FileHandle log);
 
-// The log name: "\" + CURDIR() + "\ErrorLog.Htm".
+// The log name: "\" + CURDIR() + "\ErrorLog.Htm", or "\ErrorLog.Htm" when
+// CURDIR() is empty (the root of a drive).
 std::string errorLogName();

@@ -20,13 +20,18 @@ const char* const kStyle =
 
 }  // namespace
 
-std::string errorLogName() { return "\\" + platform::CURDIR() + "\\ErrorLog.Htm"; }
+std::string errorLogName() {
+  std::string folder = platform::CURDIR();
+  // At the root of a drive one backslash: two would begin a network path.
+  if (folder.empty()) return "\\ErrorLog.Htm";
+  return "\\" + folder + "\\ErrorLog.Htm";
+}
 
 platform::FileHandle HTML_ERRORLOG() {
   std::string name = errorLogName();
   platform::FileHandle log;
-  if (platform::fileExists(name)) {
-    log = platform::openExistingFile(name, platform::FileShare::ReadWrite).handle;
+  if (platform::logFileExists(name)) {
+    log = platform::openLogFile(name).handle;
     platform::seekToEnd(log);
   } else {
     log = HTML_INI(name, kTitle);
@@ -36,7 +41,7 @@ platform::FileHandle HTML_ERRORLOG() {
 }
 
 platform::FileHandle HTML_INI(const std::string& fileName, const std::string& title) {
-  platform::FileHandle log = platform::createFile(fileName).handle;
+  platform::FileHandle log = platform::createLogFile(fileName).handle;
   platform::writeNext(log, "<HTML><HEAD><TITLE>" + title + "</TITLE></HEAD>" + kStyle + "<BODY>\r\n");
   platform::writeNext(log, "<H1 Align=Center>" + title + "</H1><BR>\r\n");
   return log;

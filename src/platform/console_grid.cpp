@@ -109,7 +109,8 @@ void ConsoleGrid::write(std::string_view text, ConsoleSink& sink) {
 }
 
 void ConsoleGrid::writeLine(std::string_view text, ConsoleSink& sink) {
-  put("\r\n", sink);
+  nextRow(sink);  // the line break, as put takes CR LF
+  flush(sink);
   put(text, sink);
   flush(sink);
   sink.endOfText();

@@ -4,6 +4,7 @@
 
 #include "platform/call_stack.h"
 #include "platform/clock.h"
+#include "platform/internal_log.h"
 #include "platform/process.h"
 
 namespace platform {
@@ -78,13 +79,7 @@ void unrecoverableFailure(int code, const std::string& text) {
   std::fputs(report.c_str(), stderr);
   std::fflush(stderr);
 
-  if (std::FILE* log = std::fopen(kInternalErrorLogName, "ab")) {
-    std::string head = programPath() + "\n" + localDateText() + " " + localTimeText() + "\n";
-    std::fputs(head.c_str(), log);
-    std::fputs(report.c_str(), log);
-    std::fputs("------\n", log);
-    std::fclose(log);
-  }
+  appendInternalLog(programPath() + "\n" + localDateText() + " " + localTimeText() + "\n" + report + "------\n");
   exitProcess(1);
 }
 

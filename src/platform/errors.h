@@ -40,6 +40,7 @@ enum OsCode : unsigned {
   kOsInvalidName = 123,
   kOsAlreadyExists = 183,
   kOsFilenameTooLong = 206,
+  kOsFileTooLarge = 223,
   kOsIoDevice = 1117,
   kOsPrivilegeNotHeld = 1314,
 };

@@ -28,16 +28,31 @@ struct IoResult {
 };
 
 // Opens an existing file for reading and writing with the given sharing.
-// Refused (kOsAccessDenied) for a folder or a read-only file.
+// Refused (kOsAccessDenied) for a folder or a read-only file. The Windows side
+// counts a file that is no disk file (a device such as COM1) as missing
+// (kOsFileNotFound), since its reads may never return; on POSIX the first
+// read of such a file fails.
 OpenResult openExistingFile(std::string_view name, FileShare share);
 
-// FCREATE: creates the file, or empties an existing one, for reading and
-// writing with normal attributes and no sharing. A hidden or system file of
-// that name, or a folder, is left unchanged and refused.
-OpenResult createFile(std::string_view name);
+// The error log: a file of the current folder, named by the log name rule.
+// Only a disk file is opened; anything else counts as a log that cannot be
+// opened. The POSIX side follows no link at the last name part and waits for
+// no FIFO, and it opens the name's last part relative to the current folder:
+// the folder part, rebuilt from the folder's name, need not lead back to it
+// (the name may hold "\", or the folder may be gone, and then nothing is
+// opened or created).
 
 // FILE: an entry of that name that is neither a folder nor hidden nor a system file.
-bool fileExists(std::string_view name);
+bool logFileExists(std::string_view name);
+
+// FOPEN mode 2: the existing log for reading and writing, others may read and
+// write it at the same time.
+OpenResult openLogFile(std::string_view name);
+
+// FCREATE: creates the log, or empties an existing one, for reading and
+// writing with normal attributes and no sharing. A hidden or system file of
+// that name, or a folder, is left unchanged and refused.
+OpenResult createLogFile(std::string_view name);
 
 // Positional read and write; the file position of the handle is not used.
 IoResult readAt(FileHandle file, uint64_t offset, void* buffer, size_t count);

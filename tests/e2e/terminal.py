@@ -99,7 +99,10 @@ def run(*args, **kwargs):
     pid = os.fork()
     if pid == 0:
         try:
-            os.close(read_end)
+            # Only the answer's pipe stays open: a pipe that another thread
+            # is just setting up must not be held open by this process.
+            os.closerange(3, write_end)
+            os.closerange(write_end + 1, os.sysconf("SC_OPEN_MAX"))
             try:
                 # Ahead of other work on the machine, where that is allowed.
                 os.setpriority(os.PRIO_PROCESS, 0, -10)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 
@@ -26,7 +27,8 @@ struct TerminalRun {
 };
 
 // Runs body in a child whose controlling terminal is 80x25; answers the
-// cursor question with reply unless it is empty.
+// cursor question with reply unless it is empty. The terminal passes the
+// bytes on as they were sent: no CR is added before a line feed.
 TerminalRun runInTerminal(void (*body)(), const std::string& reply) {
   int master = -1;
   int slave = -1;
@@ -35,6 +37,10 @@ TerminalRun runInTerminal(void (*body)(), const std::string& reply) {
   size.ws_col = 80;
   TerminalRun run;
   if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return run;
+  termios modes;
+  tcgetattr(slave, &modes);
+  modes.c_oflag &= static_cast<tcflag_t>(~OPOST);
+  tcsetattr(slave, TCSANOW, &modes);
   std::string slaveName = ttyname(slave);
   pid_t child = fork();
   if (child == 0) {
@@ -101,14 +107,50 @@ TEST(ConsoleTerminal, TextGoesToTheAnsweredCursorPositionAndModesAreRestored) {
       },
       "\x1b[5;3R");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.output, "\x1b[6;1HHallo\x1b[6;6H");
+  EXPECT_EQ(run.output, "\x1b[6;1HHallo");
 }
 
 TEST(ConsoleTerminal, WithoutAnAnswerTheCursorStartsInTheLastRowAndTheBottomScrolls) {
   TerminalRun run = runInTerminal(writeHallo, "");
   EXPECT_EQ(run.exitCode, 0);
-  // The pty turns the line feed into CR LF.
-  EXPECT_EQ(run.output, "\x1b[25;1H\r\n\x1b[25;1HHallo\x1b[25;6H");
+  EXPECT_EQ(run.output, "\x1b[25;1H\nHallo");
+}
+
+const std::vector<std::string>* texts = nullptr;
+
+void writeTexts() {
+  openConsole();
+  for (const std::string& text : *texts) QOUT(text);
+}
+
+// The cursor is placed only where the next bytes would land elsewhere; the
+// start, a character in the last column, a BEL and a cell that not every
+// terminal draws one column wide leave the terminal's cursor unknown.
+TEST(ConsoleTerminal, CursorSequencesOnlyWhereTheBytesWouldLandElsewhere) {
+  const std::string a80(80, 'a');
+  struct Case {
+    std::vector<std::string> texts;
+    std::string reply;
+    std::string sent;
+  } cases[] = {
+      // At the bottom a line break is a line feed, after text a CR LF.
+      {{"Hallo", "", "ab"}, "\x1b[25;1R", "\x1b[25;1H\nHallo\r\n\nab"},
+      // Above the bottom the next row is placed.
+      {{"Hallo", "x"}, "\x1b[5;3R", "\x1b[6;1HHallo\x1b[7;1Hx"},
+      {{a80, "b"}, "\x1b[25;1R", "\x1b[25;1H\n" + a80 + "\x1b[25;1H\n\nb"},
+      {{"a\ab"}, "\x1b[25;1R", "\x1b[25;1H\na\a\x1b[25;2Hb"},
+      {{"\xC3\xA4\xCE\xA9\xD0\x96", "\xE6\x9D\xB1x", ""}, "\x1b[25;1R",
+       "\x1b[25;1H\n\xC3\xA4\xCE\xA9\xD0\x96\r\n\xE6\x9D\xB1x\x1b[25;3H\r\n"},
+      {{"e\xCC\x81", ""}, "\x1b[25;1R", "\x1b[25;1H\ne\xCC\x81\x1b[25;3H\r\n"},
+      // CR alone and a backspace go back in the row.
+      {{"abc\rX", "ab\bc"}, "\x1b[25;1R", "\x1b[25;1H\nabc\x1b[25;1HX\r\na \x1b[25;2Hc"},
+  };
+  for (const Case& c : cases) {
+    texts = &c.texts;
+    TerminalRun run = runInTerminal(writeTexts, c.reply);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, c.sent) << c.texts[0];
+  }
 }
 
 // U+009B would start a control sequence that eats the text after it.

@@ -16,8 +16,13 @@
 #else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/posix/file_locks.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -31,10 +36,14 @@ class FilesTest : public ::testing::Test {
     std::random_device random;
     folder_ = fs::temp_directory_path() / ("zv_files_" + std::to_string(random()));
     fs::create_directory(folder_);
+    // Logs are files of the current folder.
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
   }
 
   void TearDown() override {
     for (FileHandle handle : open_) closeFile(handle);
+    fs::current_path(previous_);
     for (const auto& entry : fs::recursive_directory_iterator(folder_))
       fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
     fs::remove_all(folder_);
@@ -58,6 +67,7 @@ class FilesTest : public ::testing::Test {
   }
 
   fs::path folder_;
+  fs::path previous_;
   std::vector<FileHandle> open_;
 };
 
@@ -167,9 +177,9 @@ TEST_F(FilesTest, WriteNextAppendsAfterSeekToEnd) {
   EXPECT_EQ(nothing.count, 0u);
 }
 
-TEST_F(FilesTest, CreateFileEmptiesAndHoldsWithoutSharing) {
+TEST_F(FilesTest, CreateLogEmptiesAndHoldsWithoutSharing) {
   writeFile("log.htm", "old content");
-  OpenResult created = keep(createFile(path("log.htm")));
+  OpenResult created = keep(createLogFile(path("log.htm")));
   ASSERT_NE(created.handle, kNoFile);
   EXPECT_EQ(created.osCode, 0u);
   EXPECT_EQ(fileSize(created.handle), 0u);
@@ -179,24 +189,25 @@ TEST_F(FilesTest, CreateFileEmptiesAndHoldsWithoutSharing) {
     EXPECT_EQ(second.handle, kNoFile);
     EXPECT_EQ(second.osCode, unsigned(kOsSharingViolation));
   }
-  EXPECT_EQ(keep(createFile(path("log.htm"))).handle, kNoFile);
+  EXPECT_EQ(keep(createLogFile(path("log.htm"))).handle, kNoFile);
+  EXPECT_EQ(keep(openLogFile(path("log.htm"))).handle, kNoFile);
 
-  OpenResult fresh = keep(createFile(path("new.htm")));
+  OpenResult fresh = keep(createLogFile(path("new.htm")));
   ASSERT_NE(fresh.handle, kNoFile);
   EXPECT_EQ(fresh.osCode, 0u);
   EXPECT_TRUE(fs::is_regular_file(folder_ / "new.htm"));
 }
 
-TEST_F(FilesTest, CreateFileLeavesWhatItMayNotReplace) {
+TEST_F(FilesTest, CreateLogLeavesWhatItMayNotReplace) {
   writeFile("shared.htm", "kept");
-  ASSERT_NE(keep(openExistingFile(path("shared.htm"), FileShare::ReadWrite)).handle, kNoFile);
+  ASSERT_NE(keep(openLogFile(path("shared.htm"))).handle, kNoFile);
   fs::create_directory(folder_ / "ErrorLog.Htm");
   writeFile("readonly.htm", "kept");
   fs::permissions(folder_ / "readonly.htm", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
 
-  for (const char* name : {"shared.htm", "ErrorLog.Htm", "readonly.htm", "nofolder/x.htm"}) {
-    OpenResult result = keep(createFile(path(name)));
+  for (const char* name : {"shared.htm", "ErrorLog.Htm", "readonly.htm"}) {
+    OpenResult result = keep(createLogFile(path(name)));
     EXPECT_EQ(result.handle, kNoFile) << name;
     EXPECT_NE(result.osCode, 0u) << name;
   }
@@ -206,13 +217,12 @@ TEST_F(FilesTest, CreateFileLeavesWhatItMayNotReplace) {
   EXPECT_TRUE(fs::is_empty(folder_ / "ErrorLog.Htm"));
 }
 
-TEST_F(FilesTest, FileExistsOnlyForFiles) {
-  writeFile("t.dbf", "");
+TEST_F(FilesTest, LogExistsOnlyAsAFile) {
+  writeFile("t.htm", "");
   fs::create_directory(folder_ / "sub");
-  EXPECT_TRUE(fileExists(path("t.dbf")));
-  EXPECT_FALSE(fileExists(path("sub")));
-  EXPECT_FALSE(fileExists(path("missing.dbf")));
-  EXPECT_FALSE(fileExists(path("nofolder/t.dbf")));
+  EXPECT_TRUE(logFileExists(path("t.htm")));
+  EXPECT_FALSE(logFileExists(path("sub")));
+  EXPECT_FALSE(logFileExists(path("missing.htm")));
 }
 
 TEST_F(FilesTest, CurrentFolderNamesTheProcessFolder) {
@@ -254,8 +264,8 @@ TEST_F(FilesTest, HiddenAndSystemFilesAreNeitherSeenNorReplaced) {
     writeFile("log.htm", "kept");
     std::wstring wide = (folder_ / "log.htm").wstring();
     ASSERT_TRUE(SetFileAttributesW(wide.c_str(), attribute));
-    EXPECT_FALSE(fileExists(path("log.htm")));
-    OpenResult result = keep(createFile(path("log.htm")));
+    EXPECT_FALSE(logFileExists(path("log.htm")));
+    OpenResult result = keep(createLogFile(path("log.htm")));
     EXPECT_EQ(result.handle, kNoFile);
     EXPECT_EQ(result.osCode, unsigned(kOsAccessDenied));
     EXPECT_EQ(GetFileAttributesW(wide.c_str()) & attribute, attribute);
@@ -267,7 +277,7 @@ TEST_F(FilesTest, HiddenAndSystemFilesAreNeitherSeenNorReplaced) {
 TEST_F(FilesTest, NamesReachTheFileSystemUnitForUnit) {
   // As the command line gives it: a character beyond U+FFFF as two surrogate units.
   std::string name = utf16UnitsToUtf8(u"K\u00e4se\U0001F600.dbf");
-  OpenResult created = createFile(path("") + name);
+  OpenResult created = createLogFile(path("") + name);
   ASSERT_NE(created.handle, kNoFile);
   closeFile(created.handle);
   EXPECT_TRUE(fs::exists(folder_ / fs::path(L"K\u00e4se\U0001F600.dbf")));
@@ -281,15 +291,108 @@ TEST_F(FilesTest, BackslashSeparatesAndLastPartIgnoresCase) {
   std::string folder = path("sub");
 
   for (const std::string& name : {folder + "\\Katalog.dbf", folder + "\\katalog.DBF", folder + "/KATALOG.dbf"}) {
-    EXPECT_TRUE(fileExists(name)) << name;
     OpenResult opened = openExistingFile(name, FileShare::None);
     EXPECT_NE(opened.handle, kNoFile) << name;
     closeFile(opened.handle);
   }
-  OpenResult created = createFile(folder + "\\KATALOG.DBF");  // replaces the same file
-  closeFile(created.handle);
-  EXPECT_EQ(fs::file_size(folder_ / "sub/Katalog.dbf"), 0u);
-  EXPECT_FALSE(fs::exists(folder_ / "sub/KATALOG.DBF"));
+}
+
+// The folder part of a log name is not used: the log is the last part, in
+// the current folder, whatever that folder is called.
+TEST_F(FilesTest, LogIsTheLastNamePartInTheCurrentFolder) {
+  struct Case {
+    const char* name;
+    const char* created;  // an existing log of other case is found, a new one takes the name's case
+  } cases[] = {
+      {"\\other\\folder\\ErrorLog.Htm", "ErrorLog.Htm"},
+      {"\\ErrorLog.Htm", "ErrorLog.Htm"},
+      {"ErrorLog.Htm", "ErrorLog.Htm"},
+      {"\\a\\b/errorlog.htm", "errorlog.htm"},
+  };
+  for (const Case& c : cases) {
+    writeFile("ErrorLog.Htm", "");
+    EXPECT_TRUE(logFileExists(c.name)) << c.name;
+    FileHandle log = openLogFile(c.name).handle;
+    ASSERT_NE(log, kNoFile) << c.name;
+    writeNext(log, "x");
+    closeFile(log);
+    EXPECT_EQ(readFile("ErrorLog.Htm"), "x") << c.name;
+    fs::remove(folder_ / "ErrorLog.Htm");
+    OpenResult created = createLogFile(c.name);
+    ASSERT_NE(created.handle, kNoFile) << c.name;
+    closeFile(created.handle);
+    EXPECT_TRUE(fs::is_regular_file(folder_ / c.created)) << c.name;
+    fs::remove(folder_ / c.created);
+  }
+}
+
+TEST_F(FilesTest, LogOfAFolderThatIsGoneIsNotWritten) {
+  fs::create_directory(folder_ / "gone");
+  fs::current_path(folder_ / "gone");
+  fs::remove(folder_ / "gone");
+  bool atRoot = fs::exists("/ErrorLog.Htm");
+  EXPECT_FALSE(logFileExists("\\ErrorLog.Htm"));
+  EXPECT_EQ(keep(createLogFile("\\ErrorLog.Htm")).handle, kNoFile);
+  EXPECT_EQ(fs::exists("/ErrorLog.Htm"), atRoot);
+}
+
+// A link is not followed, a FIFO not waited for: neither is written.
+TEST_F(FilesTest, LogThatIsNoRegularFileIsLeftAlone) {
+  fs::create_directory(folder_ / "elsewhere");
+  writeFile("elsewhere/target.htm", "kept");
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& log, const fs::path& target);
+  } cases[] = {
+      {"link to a file", [](const fs::path& log, const fs::path& target) { fs::create_symlink(target, log); }},
+      {"dangling link",
+       [](const fs::path& log, const fs::path& target) { fs::create_symlink(target.string() + ".new", log); }},
+      {"FIFO", [](const fs::path& log, const fs::path&) { ASSERT_EQ(mkfifo(log.c_str(), 0666), 0); }},
+  };
+  fs::path log = folder_ / "ErrorLog.Htm";
+  fs::path target = folder_ / "elsewhere/target.htm";
+  for (const Case& c : cases) {
+    c.make(log, target);
+    EXPECT_EQ(keep(openLogFile("ErrorLog.Htm")).handle, kNoFile) << c.what;
+    EXPECT_EQ(keep(createLogFile("ErrorLog.Htm")).handle, kNoFile) << c.what;
+    EXPECT_EQ(readFile("elsewhere/target.htm"), "kept") << c.what;
+    EXPECT_FALSE(fs::exists(target.string() + ".new")) << c.what;
+    fs::remove(log);
+  }
+}
+
+// A file system without a lock service refuses locks as unsupported: the
+// file opens without them. Any other refusal still stops the open.
+TEST_F(FilesTest, LocksRefusedAsUnsupportedAreDoneWithout) {
+  writeFile("t.dbf", "data");
+  static int wholeFileError = 0;
+  static int recordError = 0;
+  LockCalls saved = lockCalls();
+  lockCalls().wholeFile = [](int, bool) { return wholeFileError ? (errno = wholeFileError, -1) : 0; };
+  lockCalls().record = [](int, bool) { return recordError ? (errno = recordError, -1) : 0; };
+  struct Case {
+    int wholeFile;
+    int record;
+    unsigned osCode;
+  } cases[] = {
+      {ENOLCK, ENOLCK, 0},
+      {EOPNOTSUPP, 0, 0},
+      {0, ENOSYS, 0},
+      {ENOLCK, EWOULDBLOCK, kOsSharingViolation},
+      {EWOULDBLOCK, 0, kOsSharingViolation},
+      {EIO, 0, kOsIoDevice},
+  };
+  for (const Case& c : cases) {
+    wholeFileError = c.wholeFile;
+    recordError = c.record;
+    for (FileShare share : {FileShare::None, FileShare::ReadWrite}) {
+      OpenResult opened = openExistingFile(path("t.dbf"), share);
+      EXPECT_EQ(opened.handle != kNoFile, c.osCode == 0) << c.wholeFile << " " << c.record;
+      EXPECT_EQ(opened.osCode, c.osCode) << c.wholeFile << " " << c.record;
+      closeFile(opened.handle);
+    }
+  }
+  lockCalls() = saved;
 }
 
 TEST_F(FilesTest, ExactNameWinsOverOtherCase) {

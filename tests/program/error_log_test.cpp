@@ -171,6 +171,14 @@ TEST_F(ErrorLogTest, TextLinesLoseOnlyTrailingBlanks) {
   EXPECT_EQ(readLog(), expected);
 }
 
+// At the root of a drive the name has one leading backslash; two would begin
+// a network path.
+TEST_F(ErrorLogTest, LogNameAtTheRoot) {
+  EXPECT_EQ(errorLogName(), "\\" + platform::CURDIR() + "\\ErrorLog.Htm");
+  fs::current_path(folder_.root_path());
+  EXPECT_EQ(errorLogName(), "\\ErrorLog.Htm");
+}
+
 TEST_F(ErrorLogTest, EndClosesTheDocumentAndTheHandle) {
   writeFile("");
   HTML_END(HTML_ERRORLOG());

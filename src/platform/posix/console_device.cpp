@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -90,50 +91,97 @@ char* putCodes(char* out, const ConsoleCell* cells, int count) {
 }
 
 // Collects what one text changes, so that it reaches the terminal in one write.
+// It keeps track of where the terminal's cursor stands after the bytes it has
+// sent and places the cursor only where the next bytes would land elsewhere.
 class TerminalDevice : public ConsoleSink {
  public:
-  void setRows(int rows) { rows_ = rows; }
+  void setSize(int columns, int rows) {
+    columns_ = columns;
+    rows_ = rows;
+  }
 
   void putCells(int row, int column, const ConsoleCell* cells, int count) override {
     char* out = room(kCursorSequenceLength + 3 * static_cast<size_t>(count));
-    keep(putCodes(putCursor(out, row, column), cells, count));
-    cursorPlaced_ = false;
+    if (!terminalAt(row, column)) out = putCursor(out, row, column);
+    keep(putCodes(out, cells, count));
+    // After a character in the last column terminals differ: some wrap at
+    // once, others wait for the next character.
+    if (column + count < columns_ && allOneColumnWide(cells, count))
+      terminalCursorIs(row, column + count);
+    else
+      terminalCursorUnknown();
   }
 
   // Line feeds at the last row, so that the terminal keeps the rows in its scrollback.
   void scrollUp(int rows) override {
-    char* out = room(kCursorSequenceLength + static_cast<size_t>(rows));
-    out = putCursor(out, rows_ - 1, 0);
+    char* out = room(kCursorSequenceLength + 1 + static_cast<size_t>(rows));
+    if (terminalKnown_ && terminalRow_ == rows_ - 1) {
+      if (terminalColumn_ != 0) *out++ = '\r';
+    } else {
+      out = putCursor(out, rows_ - 1, 0);
+    }
     for (int i = 0; i < rows; ++i) *out++ = '\n';
     keep(out);
-    cursorPlaced_ = false;
+    terminalCursorIs(rows_ - 1, 0);
   }
 
   void setCursor(int row, int column) override {
     cursorRow_ = row;
     cursorColumn_ = column;
-    cursorPlaced_ = false;
   }
 
-  // The BEL byte follows the text in the same stream, so it sounds once that text is shown.
+  // The BEL byte follows the text in the same stream, so it sounds once that
+  // text is shown. What a terminal does with the cursor meanwhile is its own.
   void beep() override {
     placeCursor();
     char* out = room(1);
     *out++ = '\a';
     keep(out);
+    terminalCursorUnknown();
   }
 
   void endOfText() override {
     placeCursor();
-    writeAll(pending_.data(), pendingLength_);
+    if (pendingLength_ > 0) writeAll(pending_.data(), pendingLength_);
     pendingLength_ = 0;
   }
 
  private:
   void placeCursor() {
-    if (cursorPlaced_) return;
+    if (terminalAt(cursorRow_, cursorColumn_)) return;
     keep(putCursor(room(kCursorSequenceLength), cursorRow_, cursorColumn_));
-    cursorPlaced_ = true;
+    terminalCursorIs(cursorRow_, cursorColumn_);
+  }
+
+  bool terminalAt(int row, int column) const {
+    return terminalKnown_ && terminalRow_ == row && terminalColumn_ == column;
+  }
+  void terminalCursorIs(int row, int column) {
+    terminalKnown_ = true;
+    terminalRow_ = row;
+    terminalColumn_ = column;
+  }
+  void terminalCursorUnknown() { terminalKnown_ = false; }
+
+  // True when terminals draw the code one column wide: Latin, Greek and
+  // Cyrillic letters and signs. Wide, combining and other codes may take more
+  // or fewer columns, so the terminal's cursor is not known after them.
+  static bool oneColumnWide(char16_t code) {
+    if (code < 0x80) return code >= 0x20 && code < 0x7F;
+    if (code < 0xA0 || code == 0xAD) return false;  // C1 codes and the soft hyphen
+    if (code < 0x300) return true;
+    if (code < 0x370) return false;  // combining marks
+    if (code >= 0x483 && code <= 0x489) return false;  // combining Cyrillic marks
+    return code < 0x530;
+  }
+
+  static bool allOneColumnWide(const ConsoleCell* cells, int count) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4)  // printable ASCII four cells at a time
+      if ((cells[i].code | cells[i + 1].code | cells[i + 2].code | cells[i + 3].code) >= 0x80) break;
+    for (; i < count; ++i)
+      if (cells[i].code >= 0x80 && !oneColumnWide(cells[i].code)) return false;
+    return true;
   }
 
   // Where up to count more bytes go; keep(end) then takes them.
@@ -143,10 +191,16 @@ class TerminalDevice : public ConsoleSink {
   }
   void keep(const char* end) { pendingLength_ = static_cast<size_t>(end - pending_.data()); }
 
+  int columns_ = 80;
   int rows_ = 25;
+  // Where the grid's cursor stands, to be shown at the end of the text.
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
-  bool cursorPlaced_ = true;
+  // Where the terminal's cursor stands after the bytes sent so far. Unknown
+  // at the start, where the cursor report may have been late or missing.
+  bool terminalKnown_ = false;
+  int terminalRow_ = 0;
+  int terminalColumn_ = 0;
   std::vector<char> pending_;
   size_t pendingLength_ = 0;
 };
@@ -164,9 +218,10 @@ bool readCursorReport(std::string& answer) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCursorReportTimeoutMs);
   while (true) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
+    // Past the deadline an answer that has already arrived still counts: a
+    // busy machine may have kept the run from looking in time.
     pollfd wait = {terminal, POLLIN, 0};
-    int ready = poll(&wait, 1, static_cast<int>(left.count()));
+    int ready = poll(&wait, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return false;
     char byte;
@@ -244,7 +299,7 @@ ConsoleGrid setUpConsoleDevice() {
   int cursorColumn = 0;
   askCursorPosition(cursorRow, cursorColumn);
 
-  device.setRows(rows);
+  device.setSize(columns, rows);
   return ConsoleGrid(columns, rows, cursorRow, cursorColumn);
 }
 

@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,9 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/posix/file_locks.h"
+#include "platform/posix/regular_file.h"
+#include "platform/posix/termination_signals.h"
 
 namespace platform {
 namespace {
@@ -40,6 +44,7 @@ std::string folderOf(const std::string& path) {
 //   ENAMETOOLONG    206 file name too long
 //   EEXIST          183 already exists
 //   EIO             1117 I/O device error
+//   EFBIG           223 file too large (beyond the file-size limit)
 //   EINVAL          123 invalid name
 //   anything else   31 general failure
 unsigned windowsError(int error, const std::string& path) {
@@ -63,6 +68,7 @@ unsigned windowsError(int error, const std::string& path) {
     case ENAMETOOLONG: return kOsFilenameTooLong;
     case EEXIST: return kOsAlreadyExists;
     case EIO: return kOsIoDevice;
+    case EFBIG: return kOsFileTooLarge;
     case EINVAL: return kOsInvalidName;
     default: return kOsGenFailure;
   }
@@ -103,27 +109,48 @@ std::string hostPath(std::string_view name) {
   return (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + found;
 }
 
-// Both lock kinds, since programs use either and on Linux they do not see
-// each other. Both belong to the open file, not the process, so a second open
-// in this process conflicts as well.
-bool lockFile(int fd, bool exclusive) {
-  if (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) return false;
+int systemWholeFileLock(int fd, bool exclusive) { return flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB); }
+
+int systemRecordLock(int fd, bool exclusive) {
   struct flock region = {};
   region.l_type = exclusive ? F_WRLCK : F_RDLCK;
   region.l_whence = SEEK_SET;
-  return fcntl(fd, F_OFD_SETLK, &region) == 0;
+  return fcntl(fd, F_OFD_SETLK, &region);
 }
 
-OpenResult openLocked(const std::string& path, int flags, bool exclusive) {
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+// A file system without a lock service (NFS without its lock manager) refuses
+// every lock this way; the file is then used without the lock.
+bool locksUnsupported(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS; }
+
+// Both lock kinds, since programs use either and on Linux they do not see
+// each other. Both belong to the open file, not the process, so a second open
+// in this process conflicts as well. Returns 0 or the errno of the refusal.
+int lockFile(int fd, bool exclusive) {
+  for (int (*lock)(int, bool) : {lockCalls().wholeFile, lockCalls().record}) {
+    if (lock(fd, exclusive) != 0 && !locksUnsupported(errno)) return errno;
+  }
+  return 0;
+}
+
+// Locks a descriptor that open() returned, or reports why there is none.
+OpenResult lockOpened(int fd, const std::string& path, bool exclusive) {
   if (fd < 0) return {kNoFile, windowsError(errno, path)};
-  if (!lockFile(fd, exclusive)) {
-    int error = errno;
+  if (int error = lockFile(fd, exclusive)) {
     ::close(fd);
     bool heldElsewhere = error == EWOULDBLOCK || error == EAGAIN || error == EACCES;
     return {kNoFile, heldElsewhere ? kOsSharingViolation : windowsError(error, path)};
   }
   return {fd, 0};
+}
+
+OpenResult openLocked(const std::string& path, int flags, bool exclusive) {
+  return lockOpened(::open(path.c_str(), flags | O_CLOEXEC, 0666), path, exclusive);
+}
+
+// The log: the last part of the name, in the current folder.
+std::string logPath(std::string_view name) {
+  size_t separator = name.find_last_of("\\/");
+  return hostPath(separator == std::string_view::npos ? name : name.substr(separator + 1));
 }
 
 // Write permission bits decide, for root too, as the read-only attribute does.
@@ -154,7 +181,22 @@ IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t cou
   });
 }
 
+// The file-size limit, read once: only the start of the run sets it.
+rlim_t fileSizeLimit() {
+  static const rlim_t limit = [] {
+    struct rlimit current;
+    return getrlimit(RLIMIT_FSIZE, &current) == 0 ? current.rlim_cur : RLIM_INFINITY;
+  }();
+  return limit;
+}
+
 IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, size_t count) {
+  // The system would write the part below the limit and refuse the rest, so a
+  // write that the limit would cut is refused before any of it is written.
+  rlim_t limit = fileSizeLimit();
+  if (limit != RLIM_INFINITY && count > 0 && (offset >= limit || count > limit - offset))
+    return {0, windowsError(EFBIG, "")};
+  TerminationSignalsHeld held;
   const char* bytes = static_cast<const char*>(buffer);
   return transferAll(count, [&](size_t done) {
     return pwrite(static_cast<int>(file), bytes + done, count - done, static_cast<off_t>(offset + done));
@@ -162,10 +204,16 @@ IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, siz
 }
 
 unsigned systemFlush(FileHandle file) {
+  TerminationSignalsHeld held;
   return fsync(static_cast<int>(file)) == 0 ? 0 : windowsError(errno, "");
 }
 
 }  // namespace
+
+LockCalls& lockCalls() {
+  static LockCalls calls = {systemWholeFileLock, systemRecordLock};
+  return calls;
+}
 
 const FileCalls& systemFileCalls() {
   static const FileCalls calls = {systemReadAt, systemWriteAt, systemFlush};
@@ -180,24 +228,32 @@ OpenResult openExistingFile(std::string_view name, FileShare share) {
   return openLocked(path, O_RDWR, share == FileShare::None);
 }
 
-OpenResult createFile(std::string_view name) {
-  std::string path = hostPath(name);
+bool logFileExists(std::string_view name) {
   struct stat info;
-  if (stat(path.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || isReadOnly(info)))
+  return lstat(logPath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+OpenResult openLogFile(std::string_view name) {
+  std::string path = logPath(name);
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return {kNoFile, windowsError(errno, path)};
+  if (S_ISDIR(info.st_mode) || isReadOnly(info)) return {kNoFile, kOsAccessDenied};
+  return lockOpened(openRegularFile(path.c_str(), O_RDWR), path, false);
+}
+
+OpenResult createLogFile(std::string_view name) {
+  std::string path = logPath(name);
+  struct stat info;
+  if (lstat(path.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || isReadOnly(info)))
     return {kNoFile, kOsAccessDenied};
   // Emptied only once the lock is held, so a file open elsewhere stays as it is.
-  OpenResult created = openLocked(path, O_RDWR | O_CREAT, true);
+  OpenResult created = lockOpened(openRegularFile(path.c_str(), O_RDWR | O_CREAT), path, true);
   if (created.handle != kNoFile && ftruncate(static_cast<int>(created.handle), 0) != 0) {
     unsigned code = windowsError(errno, path);
     ::close(static_cast<int>(created.handle));
     return {kNoFile, code};
   }
   return created;
-}
-
-bool fileExists(std::string_view name) {
-  struct stat info;
-  return stat(hostPath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 void seekToEnd(FileHandle file) {

@@ -1,6 +1,6 @@
 #pragma once
-// POSIX side: the signals that end or stop a run from outside it, and a scope
-// that holds them back. Used only by the POSIX side's own files.
+// POSIX side: the signals that end or stop a run from outside it, and the two
+// ways the POSIX side holds them back. Used only by the POSIX side's own files.
 #include <signal.h>
 
 namespace platform {
@@ -27,6 +27,24 @@ class TerminationSignalsBlocked {
 
  private:
   sigset_t saved_;
+};
+
+// The table's writes hold the signals off without a mask: a blocked mask
+// would cost two system calls per record write; a handler that defers the
+// signal costs none while no signal comes.
+
+// Installs the deferring handler for each termination signal that takes its
+// default action. Called once at start.
+void deferTerminationSignals();
+
+// While one lives, a termination signal waits; when it ends, a signal that
+// came meanwhile takes its default action.
+class TerminationSignalsHeld {
+ public:
+  TerminationSignalsHeld();
+  ~TerminationSignalsHeld();
+  TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
+  TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
 };
 
 }  // namespace platform

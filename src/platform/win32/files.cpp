@@ -19,8 +19,14 @@ std::wstring wideName(std::string_view name) {
 
 HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
+// Only a disk file is kept: a device such as COM1, AUX or NUL opens like a
+// file, but its first read may never return.
 OpenResult openResult(HANDLE handle) {
   if (handle == INVALID_HANDLE_VALUE) return {kNoFile, static_cast<unsigned>(GetLastError())};
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return {kNoFile, kOsFileNotFound};
+  }
   return {reinterpret_cast<FileHandle>(handle), 0};
 }
 
@@ -95,7 +101,9 @@ OpenResult openExistingFile(std::string_view name, FileShare share) {
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-OpenResult createFile(std::string_view name) {
+OpenResult openLogFile(std::string_view name) { return openExistingFile(name, FileShare::ReadWrite); }
+
+OpenResult createLogFile(std::string_view name) {
   std::wstring wide = wideName(name);
   DWORD attributes = GetFileAttributesW(wide.c_str());
   const DWORD kept = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
@@ -105,7 +113,7 @@ OpenResult createFile(std::string_view name) {
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-bool fileExists(std::string_view name) {
+bool logFileExists(std::string_view name) {
   DWORD attributes = GetFileAttributesW(wideName(name).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
