@@ -17,10 +17,11 @@ import time
 import pyte
 
 
-def tool_command():
-    """The binary under test: ZELTROVAN, run through Wine when it is an .exe,
-    and through the command in ZELTROVAN_RUNNER (such as valgrind) when set."""
-    binary = os.environ["ZELTROVAN"]
+def tool_command(binary=None):
+    """The binary under test, ZELTROVAN unless another is given: run through
+    Wine when it is an .exe, and through the command in ZELTROVAN_RUNNER
+    (such as valgrind) when set."""
+    binary = binary or os.environ["ZELTROVAN"]
     runner = os.environ.get("ZELTROVAN_RUNNER", "").split()
     if binary.lower().endswith(".exe"):
         return ["wine", binary]
@@ -63,6 +64,8 @@ class Run:
         self.left_input = None
         # With job: the signal of each time the run was stopped.
         self.stops = None
+        # With timed_text: the seconds from its first showing to the end.
+        self.after_text = None
 
     @property
     def lines(self):
@@ -71,6 +74,18 @@ class Run:
 
     def text(self):
         return "\n".join(self.lines).rstrip("\n")
+
+
+def environment(env):
+    """The process's environment with env's settings; a setting of None removes it."""
+    full_env = dict(os.environ)
+    full_env.setdefault("WINEDEBUG", "-all")
+    for name, value in (env or {}).items():
+        if value is None:
+            full_env.pop(name, None)
+        else:
+            full_env[name] = value
+    return full_env
 
 
 def run(*args, **kwargs):
@@ -114,8 +129,8 @@ def run(*args, **kwargs):
 def run_here(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=None,
              keys_when=None, stdout_path=None, answer_cursor=True, claimed_size=None,
              stty=None, type_ahead=b"", job=None, signals_when=None,
-             inspect_terminal=False):
-    """Runs the tool with args in cwd inside a fresh pty.
+             inspect_terminal=False, binary=None, timed_text=None):
+    """Runs the tool (or the given binary) with args in cwd inside a fresh pty.
 
     start_row: put the terminal cursor on that row (0-based) before the start.
     keys_when: list of (predicate(screen_text, stderr_bytes), bytes) sent to
@@ -131,6 +146,8 @@ def run_here(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=Non
     signal) sent to the terminal's foreground process group once the
     predicate holds.
     inspect_terminal: fill Run.modes_before, modes_after and left_input.
+    timed_text: fill Run.after_text, the time from the moment the screen
+    first shows that text to the end of the run.
     """
     master, slave = os.openpty()
     claimed_columns, claimed_rows = claimed_size or (columns, rows)
@@ -147,17 +164,14 @@ def run_here(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=Non
     if start_row is not None:
         stream.feed(("\x1b[%d;1H" % (start_row + 1)).encode())
 
-    full_env = dict(os.environ)
-    full_env.setdefault("WINEDEBUG", "-all")
+    full_env = environment(env)
     full_env["TERM"] = "xterm"
-    if env:
-        full_env.update(env)
 
     def child_setup():
         os.setsid()
         fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
 
-    command = tool_command() + list(args)
+    command = tool_command(binary) + list(args)
     if job:
         handle, job_report = tempfile.mkstemp(suffix=".json")
         os.close(handle)
@@ -176,6 +190,7 @@ def run_here(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=Non
     output = bytearray()
     stderr_chunks = []
     stderr_open = True
+    text_shown = None
     deadline = started + timeout
     try:
         while True:
@@ -201,6 +216,8 @@ def run_here(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=Non
                 else:
                     stderr_open = False
             screen_text = "\n".join(screen.display)
+            if timed_text and text_shown is None and timed_text in screen_text:
+                text_shown = time.monotonic()
             while pending and pending[0][0](screen_text, b"".join(stderr_chunks)):
                 os.write(master, pending.pop(0)[1])
             while pending_signals and pending_signals[0][0](bytes(output), b"".join(stderr_chunks)):
@@ -220,7 +237,8 @@ def run_here(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=Non
                 break
             stream.feed(data)
     finally:
-        elapsed = time.monotonic() - started
+        ended = time.monotonic()
+        elapsed = ended - started
         if proc.poll() is None:
             proc.kill()
             proc.wait()
@@ -229,6 +247,8 @@ def run_here(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=Non
             stderr_chunks.append(rest)
         proc.stderr.close()
         result = Run(proc.returncode, screen, elapsed, None, b"".join(stderr_chunks))
+        if text_shown is not None:
+            result.after_text = ended - text_shown
         if inspected is not None:
             result.modes_before = modes_before
             result.modes_after = termios.tcgetattr(inspected)
@@ -261,11 +281,7 @@ def _unread_input(terminal):
 
 def run_without_terminal(args, cwd, env=None, timeout=60):
     """Runs the tool with no controlling terminal at all."""
-    full_env = dict(os.environ)
-    full_env.setdefault("WINEDEBUG", "-all")
-    if env:
-        full_env.update(env)
-    proc = subprocess.run(tool_command() + list(args), cwd=cwd, env=full_env,
+    proc = subprocess.run(tool_command() + list(args), cwd=cwd, env=environment(env),
                           stdin=subprocess.DEVNULL, capture_output=True,
                           start_new_session=True, timeout=timeout)
     return proc

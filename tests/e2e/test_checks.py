@@ -1,15 +1,13 @@
 """The checks before the walk: each failed check ends the run with its reason."""
 
-import fcntl
 import os
 import shutil
 import stat
-import struct
 import tempfile
 import unittest
 from concurrent.futures import ThreadPoolExecutor
 
-import dbf
+import holder
 import terminal
 from table_folder import TableFolderTest
 
@@ -87,20 +85,18 @@ class ChecksTest(TableFolderTest):
             with self.subTest(given=given):
                 self.assert_reason(run, not_found(completed))
 
-    @unittest.skipIf(terminal.is_windows_build(), "host locks are a POSIX matter")
     def test_table_held_by_another_program(self):
-        # Either lock kind keeps the tool out: a flock holder and an fcntl holder.
-        whole_file = struct.pack("hhqqi", fcntl.F_RDLCK, 0, 0, 0, 0)
-        for kind in ("flock", "fcntl"):
+        # Each way another program holds the table keeps the tool out (holder).
+        kinds = holder.kinds()
+        if not kinds:
+            self.skipTest("no way to hold a file on this build")
+        for kind in kinds:
             with self.subTest(kind=kind):
-                with open(os.path.join(self.folder, "foto.dbf"), "rb") as held:
-                    if kind == "flock":
-                        fcntl.flock(held, fcntl.LOCK_SH)
-                    else:
-                        fcntl.fcntl(held, fcntl.F_OFD_SETLK, whole_file)
+                with holder.held(self.folder, "foto.dbf", kind):
                     run = self.run_tool(["foto.dbf", "PFAD", "D:\\Neu"])
                 self.assert_reason(run, not_found("foto.dbf"))
         self.assertEqual(self.read("foto.dbf"), self.table)
+
 
 if __name__ == "__main__":
     unittest.main()

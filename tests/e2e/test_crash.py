@@ -1,5 +1,10 @@
 """A run killed at any moment leaves every record wholly old or wholly new, and
-a second run then gives exactly the table of one clean run."""
+a second run then gives exactly the table of one clean run.
+
+The kills at a record write come from the program's test build
+ZELTROVAN_FAULTS (faults/file_faults.cpp), which ends the process at once
+with exit code 137; the kills at random moments are SIGKILL, on the Windows
+build to the Wine process that is the program."""
 
 import os
 import random
@@ -14,10 +19,12 @@ import unittest
 import dbf
 import terminal
 from table_folder import TableFolderTest
-from test_faults import preload
 
 FIELDS = [("NR", "N", 6, 0), ("PFAD", "C", 60, 0)]
 ARGS = ["t.dbf", "PFAD", "D:\\Neu\\Fotos"]
+KILLED = 137
+# Records of the table killed at random moments: Wine's console is slower.
+RANDOM_KILL_RECORDS = 2000 if terminal.is_windows_build() else 100000
 
 
 def catalogue(count):
@@ -26,9 +33,9 @@ def catalogue(count):
     return [("%6d" % i, path) for i, path in enumerate(paths)]
 
 
-def run_drained(args, cwd, env=None, kill_after=None):
-    """Runs the tool in a pty whose output is read and dropped; kill_after
-    seconds end it with SIGKILL. Returns the exit status."""
+def run_drained(args, cwd, env=None, kill_after=None, binary=None):
+    """Runs the tool (or the given binary) in a pty whose output is read and
+    dropped; kill_after seconds end it with SIGKILL. Returns the exit status."""
     master, slave = os.openpty()
     full_env = dict(os.environ, **(env or {}))
 
@@ -38,7 +45,7 @@ def run_drained(args, cwd, env=None, kill_after=None):
         import termios
         fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
 
-    proc = subprocess.Popen(terminal.tool_command() + args, cwd=cwd, env=full_env, stdin=slave,
+    proc = subprocess.Popen(terminal.tool_command(binary) + args, cwd=cwd, env=full_env, stdin=slave,
                             stdout=slave, stderr=slave, preexec_fn=child_setup)
     os.close(slave)
     started = time.monotonic()
@@ -73,8 +80,6 @@ def with_row_versions(table, counter, count):
     return bytes(table)
 
 
-@unittest.skipIf(terminal.is_windows_build() or "ZELTROVAN_FAULT_SHIM" not in os.environ,
-                 "needs the native build and the fault shim")
 class CrashTest(TableFolderTest):
     FIELDS = FIELDS
 
@@ -100,6 +105,7 @@ class CrashTest(TableFolderTest):
         self.assertEqual(run_drained(ARGS, self.folder), 0)
         self.assertEqual(self.read("t.dbf"), clean)
 
+    @unittest.skipUnless("ZELTROVAN_FAULTS" in os.environ, "needs the program's build with faults")
     def test_killed_at_a_record_write(self):
         count = 5
         original = dbf.build(FIELDS, catalogue(count))
@@ -108,13 +114,13 @@ class CrashTest(TableFolderTest):
             for mode in ("kill", "killafter"):
                 with self.subTest(write=n, mode=mode):
                     self.write("t.dbf", original)
-                    status = run_drained(ARGS, self.folder,
-                                         env={"LD_PRELOAD": preload(), "ZV_FAULT": "write:%d:%s" % (n, mode)})
-                    self.assertEqual(status, -signal.SIGKILL)
+                    status = run_drained(ARGS, self.folder, env={"ZV_FAULT": "write:%d:%s" % (n, mode)},
+                                         binary=os.environ["ZELTROVAN_FAULTS"])
+                    self.assertEqual(status, KILLED)
                     self.assert_sound_after_kill(original, clean, count)
 
     def test_killed_at_random_moments(self):
-        count = 100000
+        count = RANDOM_KILL_RECORDS
         original = dbf.build(FIELDS, catalogue(count))
         clean_started = time.monotonic()
         clean = self.clean_result(original)
@@ -126,6 +132,7 @@ class CrashTest(TableFolderTest):
                 run_drained(ARGS, self.folder, kill_after=moments.uniform(0.05, 0.9) * duration)
                 self.assert_sound_after_kill(original, clean, count)
 
+    @unittest.skipUnless("ZELTROVAN_FAULTS" in os.environ, "needs the program's build with faults")
     def test_killed_at_a_write_with_row_version(self):
         count = 3
         records = [values + (bytes(8),) for values in catalogue(count)]
@@ -137,9 +144,9 @@ class CrashTest(TableFolderTest):
             for mode in ("kill", "killafter"):
                 with self.subTest(write=n, mode=mode):
                     self.write("t.dbf", original)
-                    status = run_drained(ARGS, self.folder,
-                                         env={"LD_PRELOAD": preload(), "ZV_FAULT": "write:%d:%s" % (n, mode)})
-                    self.assertEqual(status, -signal.SIGKILL)
+                    status = run_drained(ARGS, self.folder, env={"ZV_FAULT": "write:%d:%s" % (n, mode)},
+                                         binary=os.environ["ZELTROVAN_FAULTS"])
+                    self.assertEqual(status, KILLED)
                     damaged = self.read("t.dbf")
                     self.assertEqual(len(damaged), len(original))
                     counter = struct.unpack_from("<Q", damaged, COUNTER_AT)[0]

@@ -1,13 +1,18 @@
 """Damaged tables through the real binary: each gives the engine's error, the
 reason of a failed check or a clean run, and no file changes but the records
-that the run rewrote."""
+that the run rewrote.
+
+The cases run side by side. On the Windows build they run with no display,
+so the box returns at once unread, and the log tells the error."""
 
 import struct
 import unittest
 from concurrent.futures import ThreadPoolExecutor
 
 import dbf
+import error_report
 import terminal
+from error_report import LOG_NAME
 from table_folder import TableFolderTest
 
 FIELDS = [("PFAD", "C", 20, 0)]
@@ -109,41 +114,38 @@ CASES = [
 ]
 
 
-def box_shown(_screen, stderr):
-    return b"Program Error" in stderr
+# Side by side, the Windows boxes could not be told apart.
+READ_BOX = not terminal.is_windows_build()
 
 
-@unittest.skipIf(terminal.is_windows_build(), "the box on standard error is the POSIX build's")
 class DamagedTablesTest(TableFolderTest):
     def run_case(self, case):
         _, files, _ = case
         folder = self.case_folder(files)
-        run = terminal.run(["t.dbf", "PFAD", "D:\\Neu"], folder, columns=120, start_row=0,
-                           keys_when=[(box_shown, b"\r")])
-        return run, self.folder_contents(folder)
+        run, box = error_report.run(["t.dbf", "PFAD", "D:\\Neu"], folder, read_box=READ_BOX, columns=120,
+                                    start_row=0, timeout=120)
+        return run, box, self.folder_contents(folder)
 
     def test_damaged_tables(self):
         # Most roads end with the five-second wait, so the cases run side by side.
         with ThreadPoolExecutor(8) as pool:
             results = list(pool.map(self.run_case, CASES))
-        for (name, files, expected), (run, after) in zip(CASES, results):
+        for (name, files, expected), (run, box, after) in zip(CASES, results):
             with self.subTest(name):
                 self.assertEqual(run.exit_code, 0)
                 kind = expected[0]
                 expected_files = dict(files)
                 if kind == "box":
                     _, line, calls = expected
-                    shown = run.stderr.split(b"Program Error\n", 1)
-                    self.assertEqual(len(shown), 2, run.stderr)
-                    self.assertEqual(shown[1][:-1].decode(),
-                                     line + "\r\n\r\n" + "".join("Called from %s\r\n" % c for c in calls))
-                    self.assertIn(("%s</p><BR>" % line).encode(), after.pop("ErrorLog.Htm"))
+                    if READ_BOX:
+                        self.assertEqual(box, error_report.box_text(line, calls))
+                    error_report.assert_log(self, after.pop(LOG_NAME), [(line, calls)])
                 elif kind == "reason":
-                    self.assertNotIn(b"Program Error", run.stderr)
+                    self.assertIsNone(box)
                     self.assertIn(expected[1], run.lines)
                     self.assertNotIn("OK, fertig!", run.text())
                 else:
-                    self.assertNotIn(b"Program Error", run.stderr)
+                    self.assertIsNone(box)
                     self.assertIn("OK, fertig!", run.lines)
                     expected_files["t.dbf"] = expected[1]
                 self.assertEqual(after, expected_files)

@@ -1,79 +1,85 @@
-"""Runtime errors: the entry in ErrorLog.Htm, the "Program Error" box, exit code 0."""
+"""Runtime errors: the entry in ErrorLog.Htm, the "Program Error" box, exit code 0.
+
+Every test reads the box; on the Windows build that needs a display (see
+error_report)."""
 
 import os
-import re
+import stat
 import unittest
 
 import dbf
-import terminal
+import error_report
+from error_report import LOG_NAME
 from table_folder import TableFolderTest
 
 FIELDS = [("PFAD", "C", 40, 0)]
-HEAD_LENGTH = 512
-DATE_LINE = re.compile(rb'^<p class="updated">Date:\d\d\.\d\d\.\d{4}  Time: \d\d:\d\d:\d\d<BR>$')
+SINGLE_ARGUMENT = ("Error BASE/2022  Argument error: ALLTRIM", ["ALLTRIM(0)", "MAIN(28)"])
 
 
-def box_shown(_screen, stderr):
-    return b"Program Error" in stderr
-
-
-@unittest.skipIf(terminal.is_windows_build(), "the Windows box is tested in test_box_windows")
+@error_report.reads_the_box
 class ErrorsTest(TableFolderTest):
     FIELDS = FIELDS
 
     def run_until_box(self, args):
         """Runs the tool and closes its box; returns the run and the box text."""
-        run = terminal.run(args, self.folder, columns=120, start_row=0,
-                           keys_when=[(box_shown, b"\r")])
+        run, box = error_report.run(args, self.folder, columns=120, start_row=0, timeout=120)
         self.assertEqual(run.exit_code, 0)
-        shown = run.stderr.split(b"Program Error\n", 1)
-        self.assertEqual(len(shown), 2, run.stderr)
-        # The text is followed by one line end of its own.
-        return run, shown[1][:-1].decode()
-
-    def log_entries(self):
-        log = self.read("ErrorLog.Htm")
-        body = log[HEAD_LENGTH:]
-        entries = body.split(b"<HR>\r\n")
-        self.assertEqual(entries[-1], b"")
-        return log, entries[:-1]
+        self.assertIsNotNone(box, "no box")
+        return run, box
 
     def assert_report(self, args, error_line, calls):
+        """The box shows the error, and a new log holds its one entry."""
         run, box = self.run_until_box(args)
-        self.assertEqual(box, error_line + "\r\n\r\n" + "".join("Called from %s\r\n" % c for c in calls))
-        log, entries = self.log_entries()
-        self.assertEqual(len(entries), 1)
-        lines = entries[0].split(b"\r\n")
-        self.assertRegex(lines[0], DATE_LINE)
-        self.assertEqual(lines[1], (error_line + "</p><BR>").encode())
-        expected_calls = []
-        for call in calls:
-            expected_calls += [("Called from %s" % call).encode(), b"<BR>"]
-        self.assertEqual(lines[2:], expected_calls + [b""])
+        self.assertEqual(box, error_report.box_text(error_line, calls))
+        error_report.assert_log(self, self.read(LOG_NAME), [(error_line, calls)])
         return run
+
+    def fresh_log(self):
+        if os.path.exists(self.path(LOG_NAME)):
+            os.remove(self.path(LOG_NAME))
 
     def test_single_argument(self):
         before = self.make_table("katalog.dbf", [("C:\\a\\b.jpg",)])
-        self.assert_report(["katalog.dbf"], "Error BASE/2022  Argument error: ALLTRIM",
-                           ["ALLTRIM(0)", "MAIN(28)"])
+        self.assert_report(["katalog.dbf"], *SINGLE_ARGUMENT)
         self.assertEqual(self.read("katalog.dbf"), before)
-        head = self.read("ErrorLog.Htm")[:HEAD_LENGTH]
-        self.assertTrue(head.startswith(b"<HTML><HEAD><TITLE>App Errorlog File</TITLE></HEAD><style>"))
-        self.assertTrue(head.endswith(b"<H1 Align=Center>App Errorlog File</H1><BR>\r\n<HR>\r\n"))
 
-    def test_second_error_appends_to_the_log(self):
+    def test_log_that_exists_already(self):
+        # A second run appends its entry and writes no second head; a log of
+        # foreign content gets the entry after its last byte, without a head.
         self.make_table("katalog.dbf", [("C:\\a\\b.jpg",)])
         self.run_until_box(["katalog.dbf"])
         self.run_until_box(["katalog.dbf"])
-        log, entries = self.log_entries()
-        self.assertEqual(len(entries), 2)
-        self.assertEqual(log.count(b"<HTML>"), 1)
+        error_report.assert_log(self, self.read(LOG_NAME), [SINGLE_ARGUMENT] * 2)
+        foreign = b"<HTML><BODY>Notizen</BODY></HTML>"
+        self.write(LOG_NAME, foreign)
+        self.run_until_box(["katalog.dbf"])
+        log = self.read(LOG_NAME)
+        self.assertEqual(log[:len(foreign)], foreign)
+        error_report.assert_log(self, log[len(foreign):], [SINGLE_ARGUMENT], head=False)
+
+    def test_log_that_cannot_be_written(self):
+        # A read-only log and a folder of the log's name stay as they are;
+        # the box comes all the same.
+        self.make_table("katalog.dbf", [("C:\\a\\b.jpg",)])
+        self.write(LOG_NAME, b"alt")
+        os.chmod(self.path(LOG_NAME), stat.S_IRUSR)
+        self.addCleanup(os.chmod, self.path(LOG_NAME), stat.S_IRUSR | stat.S_IWUSR)
+        _, box = self.run_until_box(["katalog.dbf"])
+        self.assertEqual(box, error_report.box_text(*SINGLE_ARGUMENT))
+        self.assertEqual(self.read(LOG_NAME), b"alt")
+        os.chmod(self.path(LOG_NAME), stat.S_IRUSR | stat.S_IWUSR)
+        os.remove(self.path(LOG_NAME))
+        os.mkdir(self.path(LOG_NAME))
+        _, box = self.run_until_box(["katalog.dbf"])
+        self.assertEqual(box, error_report.box_text(*SINGLE_ARGUMENT))
+        self.assertEqual(os.listdir(self.path(LOG_NAME)), [])
 
     def test_missing_memo_file(self):
-        self.make_table("katalog.dbf", [("x",)], version=0x83)
+        before = self.make_table("katalog.dbf", [("x",)], version=0x83)
         self.assert_report(["katalog.dbf", "PFAD", "D:\\Neu"],
                            "Error DBFNTX/1002  Open error: katalog.dbt (DOS Error 2)",
                            ["DBUSEAREA(0)", "MAIN(31)"])
+        self.assertEqual(self.read("katalog.dbf"), before)
 
     def test_work_area_names(self):
         cases = [
@@ -83,8 +89,7 @@ class ErrorsTest(TableFolderTest):
         for name, error_line in cases:
             with self.subTest(name=name):
                 before = self.make_table(name, [("x",)])
-                if os.path.exists(self.path("ErrorLog.Htm")):
-                    os.remove(self.path("ErrorLog.Htm"))
+                self.fresh_log()
                 self.assert_report([name, "PFAD", "D:\\Neu"], error_line, ["DBUSEAREA(0)", "MAIN(31)"])
                 self.assertEqual(self.read(name), before)
 
@@ -98,8 +103,7 @@ class ErrorsTest(TableFolderTest):
         for name, error_line, calls in cases:
             with self.subTest(name=name):
                 before = self.make_table("t.dbf", [("a\\b", "c\\d", "e\\f")], fields=fields)
-                if os.path.exists(self.path("ErrorLog.Htm")):
-                    os.remove(self.path("ErrorLog.Htm"))
+                self.fresh_log()
                 self.assert_report(["t.dbf", name, "D:\\Neu"], error_line, calls)
                 self.assertEqual(self.read("t.dbf"), before)
 

@@ -1,70 +1,48 @@
 """Failing reads, writes and flushes of the table, injected below the engine.
 
-The faults come from libfault_shim (faults/fault_shim.c), preloaded into the
-real binary; ZELTROVAN_FAULT_SHIM names it. A sanitizer build links the
-AddressSanitizer runtime dynamically, and that runtime insists on being the
-first preloaded library, so the runtime found by ldd goes in front of the
-shim in LD_PRELOAD. It intercepts pread and pwrite as well and hands them on
-to the shim, which hands them on to the C library.
-"""
+The faults come from the program's test build ZELTROVAN_FAULTS, whose file
+layer fails the calls that ZV_FAULT describes (faults/file_faults.cpp).
+Every test reads the box; on the Windows build that needs a display (see
+error_report)."""
 
 import os
 import shutil
 import struct
-import subprocess
 import tempfile
 import unittest
 
 import dbf
-import terminal
+import error_report
+from error_report import LOG_NAME
 
 FIELDS = [("PFAD", "C", 40, 0), ("NR", "N", 3, 0)]
 OLD_PATHS = ["C:\\Alt\\bild%d.jpg" % i for i in range(1, 4)]
 NEW_FOLDER = "D:\\Neu"
-HEAD_LENGTH = 512
+# An earlier run's log, of the head's length: this run opens it shared.
+EARLIER_LOG = b"<HTML>".ljust(len(error_report.LOG_HEAD), b" ")
 
 # The table file is read at the open twice (header, descriptors) before record 1.
 READS_BEFORE_RECORDS = 2
 
-BOX_TITLE = b"Program Error\n"
 RECURSION = b"Unrecoverable error 9003: Too many recursive error handler calls\n"
 NESTED_CALLS = ["DBCLOSEALL(0)", "SHOWERROR(174)", "DEFERROR(125)", "(b)ERRORSYS(63)"]
 
 
-def preload():
-    """LD_PRELOAD for the shim: the sanitizer runtime first, when the binary has one."""
-    listed = subprocess.run(["ldd", os.environ["ZELTROVAN"]], capture_output=True, text=True).stdout
-    runtimes = [line.split("=>")[1].split()[0] for line in listed.splitlines()
-                if "libasan" in line and "=>" in line]
-    return ":".join(runtimes + [os.environ["ZELTROVAN_FAULT_SHIM"]])
+def standard_error(run):
+    """The run's standard error with LF line ends; the Windows build writes CR LF."""
+    return run.stderr.replace(b"\r\n", b"\n")
 
 
 def records(paths):
     return [(path, "%3d" % (i + 1)) for i, path in enumerate(paths)]
 
 
-def box_shown(_screen, stderr):
-    return BOX_TITLE in stderr
-
-
-def error_text(line, calls):
-    return line + "\r\n\r\n" + "".join("Called from %s\r\n" % c for c in calls)
-
-
-def log_entry_lines(line, calls):
-    """An entry's lines after its date line."""
-    lines = [(line + "</p><BR>").encode()]
-    for call in calls:
-        lines += [("Called from %s" % call).encode(), b"<BR>"]
-    return lines + [b""]
-
-
 WRITE_ERROR = "Error DBFNTX/1011  Write error: t.dbf (DOS Error 1117)"
 READ_ERROR = "Error DBFNTX/1010  Read error: t.dbf (DOS Error 1117)"
 
 
-@unittest.skipIf(terminal.is_windows_build() or "ZELTROVAN_FAULT_SHIM" not in os.environ,
-                 "faults are preloaded into the native build")
+@unittest.skipUnless("ZELTROVAN_FAULTS" in os.environ, "needs the program's build with faults")
+@error_report.reads_the_box
 class FaultsTest(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp()
@@ -72,7 +50,6 @@ class FaultsTest(unittest.TestCase):
         self.before = dbf.build(FIELDS, records(OLD_PATHS))
         self.rewritten = dbf.build(FIELDS, records(
             [NEW_FOLDER + "\\" + p.rsplit("\\", 1)[1] for p in OLD_PATHS]))
-        self.preload = preload()
 
     def path(self, name):
         return os.path.join(self.folder, name)
@@ -83,29 +60,26 @@ class FaultsTest(unittest.TestCase):
         with open(self.path("t.dbf"), "wb") as f:
             f.write(self.before)
         if with_log:
-            # An earlier run's log: this run opens it shared.
-            with open(self.path("ErrorLog.Htm"), "wb") as f:
-                f.write(b"<HTML>".ljust(HEAD_LENGTH, b" "))
+            with open(self.path(LOG_NAME), "wb") as f:
+                f.write(EARLIER_LOG)
 
     def read(self, name):
         with open(self.path(name), "rb") as f:
             return f.read()
 
     def run_with(self, fault):
-        return terminal.run(["t.dbf", "PFAD", NEW_FOLDER], self.folder, columns=120, start_row=0,
-                            env={"LD_PRELOAD": self.preload, "ZV_FAULT": fault},
-                            keys_when=[(box_shown, b"\r")])
+        """Runs the build with faults; returns the run and the box's text (None: no box)."""
+        return error_report.run(["t.dbf", "PFAD", NEW_FOLDER], self.folder, columns=120, start_row=0,
+                                env={"ZV_FAULT": fault}, binary=os.environ["ZELTROVAN_FAULTS"],
+                                timeout=120)
 
-    def box(self, run):
-        shown = run.stderr.split(BOX_TITLE, 1)
-        self.assertEqual(len(shown), 2, run.stderr)
-        return shown[1][:-1].decode()
-
-    def log_entries(self):
-        body = self.read("ErrorLog.Htm")[HEAD_LENGTH:]
-        entries = body.split(b"<HR>\r\n")
-        self.assertEqual(entries[-1], b"")
-        return [entry.split(b"\r\n")[1:] for entry in entries[:-1]]
+    def assert_log(self, entries, with_log=False):
+        """The log holds exactly these entries, after the earlier log or a new head."""
+        log = self.read(LOG_NAME)
+        if with_log:
+            self.assertEqual(log[:len(EARLIER_LOG)], EARLIER_LOG)
+            log = log[len(EARLIER_LOG):]
+        error_report.assert_log(self, log, entries, head=not with_log)
 
     def assert_records(self, rewritten_up_to):
         """Records before rewritten_up_to (0-based) are rewritten, the rest keep their bytes."""
@@ -137,10 +111,10 @@ class FaultsTest(unittest.TestCase):
         for fault, with_log, shown, logged in cases:
             with self.subTest(fault=fault, with_log=with_log):
                 self.fresh_folder(with_log)
-                run = self.run_with(fault)
+                run, box = self.run_with(fault)
                 self.assertEqual(run.exit_code, 0)
-                self.assertEqual(self.box(run), error_text(*shown))
-                self.assertEqual(self.log_entries(), [log_entry_lines(*e) for e in logged])
+                self.assertEqual(box, error_report.box_text(*shown))
+                self.assert_log(logged, with_log)
                 self.assertNotIn("OK, fertig!", run.text())
                 # Record 1 was written whole by the close that succeeded.
                 self.assert_records(1)
@@ -149,31 +123,30 @@ class FaultsTest(unittest.TestCase):
         # Every close fails again, until the ninth error finds eight handler
         # runs active: no box, the unrecoverable failure, exit code 1. With
         # an earlier log each of the eight runs leaves its entry.
-        first = log_entry_lines(WRITE_ERROR, ["DBSKIP(0)", "MAIN(49)"])
+        first = (WRITE_ERROR, ["DBSKIP(0)", "MAIN(49)"])
         for with_log, entry_count in [(False, 1), (True, 8)]:
             with self.subTest(with_log=with_log):
                 self.fresh_folder(with_log)
-                run = self.run_with("write:1:always")
+                run, box = self.run_with("write:1:always")
                 self.assertEqual(run.exit_code, 1)
-                self.assertNotIn(BOX_TITLE, run.stderr)
-                self.assertIn(RECURSION, run.stderr)
-                entries = self.log_entries()
-                self.assertEqual(len(entries), entry_count)
-                self.assertEqual(entries[0], first)
-                for depth, entry in enumerate(entries[1:], start=1):
-                    calls = NESTED_CALLS * depth + ["DBSKIP(0)", "MAIN(49)"]
-                    self.assertEqual(entry, log_entry_lines(WRITE_ERROR, calls))
+                self.assertIsNone(box)
+                self.assertIn(RECURSION, standard_error(run))
+                entries = [(WRITE_ERROR, NESTED_CALLS * depth + ["DBSKIP(0)", "MAIN(49)"])
+                           for depth in range(entry_count)]
+                self.assert_log(entries, with_log)
                 self.assert_records(0)
 
     def test_flush_failing_at_commit(self):
         # The walk has written every record; a flush that fails at the commit
         # leaves them possibly not on disk, so the run does not say it is done.
+        report = (WRITE_ERROR, ["DBCOMMITALL(0)", "MAIN(51)"])
         for fault in ["flush:1:once", "flush:1:always"]:
             with self.subTest(fault=fault):
                 self.fresh_folder()
-                run = self.run_with(fault)
+                run, box = self.run_with(fault)
                 self.assertEqual(run.exit_code, 0)
-                self.assertEqual(self.box(run), error_text(WRITE_ERROR, ["DBCOMMITALL(0)", "MAIN(51)"]))
+                self.assertEqual(box, error_report.box_text(*report))
+                self.assert_log([report])
                 self.assertNotIn("OK, fertig!", run.text())
                 self.assert_records(len(OLD_PATHS))
 
@@ -188,10 +161,10 @@ class FaultsTest(unittest.TestCase):
         for fault, record, line in cases:
             with self.subTest(fault=fault):
                 self.fresh_folder()
-                run = self.run_with(fault)
+                run, box = self.run_with(fault)
                 self.assertEqual(run.exit_code, 0)
-                self.assertEqual(self.box(run), error_text(line, ["MAIN(41)"]))
-                self.assertEqual(self.log_entries(), [log_entry_lines(line, ["MAIN(41)"])])
+                self.assertEqual(box, error_report.box_text(line, ["MAIN(41)"]))
+                self.assert_log([(line, ["MAIN(41)"])])
                 self.assertNotIn("OK, fertig!", run.text())
                 self.assert_records(record)
 
@@ -208,19 +181,19 @@ class FaultsTest(unittest.TestCase):
         for fault, line in cases:
             with self.subTest(fault=fault):
                 self.fresh_folder()
-                run = self.run_with(fault)
+                run, box = self.run_with(fault)
                 self.assertEqual(run.exit_code, 0)
-                self.assertEqual(self.box(run), error_text(line, ["DBUSEAREA(0)", "MAIN(31)"]))
-                self.assertEqual(self.log_entries(), [log_entry_lines(line, ["DBUSEAREA(0)", "MAIN(31)"])])
+                self.assertEqual(box, error_report.box_text(line, ["DBUSEAREA(0)", "MAIN(31)"]))
+                self.assert_log([(line, ["DBUSEAREA(0)", "MAIN(31)"])])
                 self.assert_records(0)
 
     def test_short_write_has_no_system_error(self):
         # The system reports success with no byte written: the error has no OS code.
         self.fresh_folder()
-        run = self.run_with("write:2:short")
+        run, box = self.run_with("write:2:short")
         self.assertEqual(run.exit_code, 0)
-        self.assertEqual(self.box(run), error_text("Error DBFNTX/1011  Write error: t.dbf",
-                                                   ["DBSKIP(0)", "MAIN(49)"]))
+        self.assertEqual(box, error_report.box_text("Error DBFNTX/1011  Write error: t.dbf",
+                                                    ["DBSKIP(0)", "MAIN(49)"]))
         self.assert_records(2)
 
     def test_nth_write_failing(self):
@@ -232,21 +205,23 @@ class FaultsTest(unittest.TestCase):
             for mode in ["once", "always"]:
                 with self.subTest(n=n, mode=mode):
                     self.fresh_folder()
-                    run = self.run_with("write:%d:%s" % (n, mode))
+                    run, box = self.run_with("write:%d:%s" % (n, mode))
                     if n > count:
                         self.assertEqual(run.exit_code, 0)
+                        self.assertIsNone(box)
                         self.assertIn("OK, fertig!", run.text())
-                        self.assertFalse(os.path.exists(self.path("ErrorLog.Htm")))
+                        self.assertFalse(os.path.exists(self.path(LOG_NAME)))
                         self.assert_records(count)
                         continue
                     self.assertNotIn("OK, fertig!", run.text())
                     if mode == "once":
                         self.assertEqual(run.exit_code, 0)
-                        self.assertEqual(self.box(run), error_text(WRITE_ERROR, ["DBSKIP(0)", "MAIN(49)"]))
+                        self.assertEqual(box, error_report.box_text(WRITE_ERROR, ["DBSKIP(0)", "MAIN(49)"]))
                         self.assert_records(n)
                     else:
                         self.assertEqual(run.exit_code, 1)
-                        self.assertIn(RECURSION, run.stderr)
+                        self.assertIsNone(box)
+                        self.assertIn(RECURSION, standard_error(run))
                         self.assert_records(n - 1)
 
 

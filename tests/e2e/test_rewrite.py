@@ -52,17 +52,23 @@ def expected_rows(console_lines):
 class RewriteTest(TableFolderTest):
     FIELDS = FIELDS
 
+    def run_tool(self, args, **options):
+        # Timed from "OK, fertig!", not from the start: Wine's start alone
+        # can take seconds.
+        return terminal.run(args, self.folder, timed_text="OK, fertig!", **options)
+
     def assert_good_run(self, run, console_lines):
         rows = expected_rows(console_lines)
         self.assertEqual(run.exit_code, 0)
         self.assertEqual(run.lines[1:1 + len(rows)], rows)
         self.assertEqual(run.cursor, (1 + len(rows), 0))
-        self.assertLess(run.elapsed, 5.0)
+        # No five-second wait after the last text.
+        self.assertLess(run.after_text, 5.0)
 
     def test_paths_are_rewritten(self):
         records = [("%4d" % i, stored) for i, (stored, _, _) in enumerate(CASES)]
         before = self.make_table("katalog.dbf", records, deleted={DELETED})
-        run = terminal.run(["katalog", "PFAD", "D:\\Neu"], self.folder, columns=200, rows=50,
+        run = self.run_tool(["katalog", "PFAD", "D:\\Neu"], columns=200, rows=50,
                            start_row=0)
         self.assert_good_run(run, [line for _, line, _ in CASES if line is not None])
 
@@ -82,27 +88,42 @@ class RewriteTest(TableFolderTest):
                                  expected.ljust(60, b" "))
         self.assertEqual(dbf.record_bytes(after, DELETED)[:1], b"*")
 
+    def test_more_lines_than_the_window_has_rows(self):
+        # 40 records give 85 rows, the cursor's included, on a window of 25:
+        # it scrolls, and shows the last rows with the cursor on the last one.
+        count = 40
+        records = [("%4d" % i, "C:\\Alt\\bild%02d.jpg" % i) for i in range(count)]
+        self.make_table("t.dbf", records)
+        run = self.run_tool(["t.dbf", "PFAD", "D:\\Neu"], rows=25, start_row=0)
+        rows = [""] + expected_rows(["C:\\Alt\\bild%02d.jpg > D:\\Neu\\bild%02d.jpg" % (i, i)
+                                     for i in range(count)]) + [""]
+        self.assertEqual(run.exit_code, 0)
+        self.assertEqual(run.lines, rows[-25:])
+        self.assertEqual(run.cursor, (24, 0))
+        after = self.read("t.dbf")
+        self.assertEqual(dbf.field_bytes(after, FIELDS, count - 1, "PFAD"), b"D:\\Neu\\bild39.jpg".ljust(60))
+
     def test_two_arguments_point_to_the_root(self):
         self.make_table("t.dbf", [("   1", "C:\\Archiv\\IMG_0001.JPG")])
-        run = terminal.run(["t.dbf", "pfad"], self.folder, start_row=0)
+        run = self.run_tool(["t.dbf", "pfad"], start_row=0)
         self.assert_good_run(run, ["C:\\Archiv\\IMG_0001.JPG > \\IMG_0001.JPG"])
         self.assertEqual(dbf.field_bytes(self.read("t.dbf"), FIELDS, 0, "PFAD"),
                          b"\\IMG_0001.JPG".ljust(60))
 
     def test_field_name_in_any_case_and_padded(self):
         self.make_table("t.dbf", [("   1", "a/b.jpg")])
-        run = terminal.run(["t.dbf", " \tPfad ", "E:\\x\\"], self.folder, start_row=0)
+        run = self.run_tool(["t.dbf", " \tPfad ", "E:\\x\\"], start_row=0)
         self.assert_good_run(run, ["a\\b.jpg > E:\\x\\b.jpg"])
 
     def test_table_without_records(self):
         before = self.make_table("leer.dbf", [])
-        run = terminal.run(["leer.dbf", "PFAD", "D:\\Neu"], self.folder, start_row=0)
+        run = self.run_tool(["leer.dbf", "PFAD", "D:\\Neu"], start_row=0)
         self.assert_good_run(run, [])
         self.assertEqual(self.read("leer.dbf"), before)
 
     def test_slash_in_new_folder_stays(self):
         self.make_table("t.dbf", [("   1", "C:\\a\\b.jpg")])
-        run = terminal.run(["t.dbf", "PFAD", "D:/Neu/"], self.folder, start_row=0)
+        run = self.run_tool(["t.dbf", "PFAD", "D:/Neu/"], start_row=0)
         self.assert_good_run(run, ["C:\\a\\b.jpg > D:/Neu/\\b.jpg"])
 
     def test_row_version_advances_across_runs(self):

@@ -1,13 +1,15 @@
-"""A memo file held by another program keeps the tool out: the open fails
-quietly, the run ends with the trial-open reason and nothing is written."""
+"""A memo file held by another program, or write-protected, keeps the tool
+out: the open fails quietly, the run ends with the trial-open reason and
+nothing is written. On the Windows build the other program opens the file
+with no sharing (holder)."""
 
-import fcntl
 import os
-import struct
+import stat
 import unittest
 from concurrent.futures import ThreadPoolExecutor
 
 import dbf
+import holder
 import terminal
 from table_folder import TableFolderTest
 
@@ -18,30 +20,26 @@ MEMOS = {
     0xF5: ("t.fpt", b"\x00\x00\x00\x01\x00\x00\x00\x40".ljust(512, b"\x00")),
 }
 REASON = "Die Datei t.dbf ist nicht vorhanden oder bereits geoeffnet."
+READ_ONLY = "read-only"
 
 
-def hold(held, kind):
-    if kind == "flock":
-        fcntl.flock(held, fcntl.LOCK_SH)
-    else:
-        fcntl.fcntl(held, fcntl.F_OFD_SETLK, struct.pack("hhqqi", fcntl.F_RDLCK, 0, 0, 0, 0))
-
-
-@unittest.skipIf(terminal.is_windows_build(), "host locks are a POSIX matter")
 class SecondUserTest(TableFolderTest):
     def run_case(self, case):
         version, kind = case
         memo_name, memo = MEMOS[version]
         files = {"t.dbf": dbf.build(FIELDS, RECORDS, version=version), memo_name: memo}
         folder = self.case_folder(files)
-        with open(os.path.join(folder, memo_name), "rb") as held:
-            hold(held, kind)
+        if kind == READ_ONLY:
+            os.chmod(os.path.join(folder, memo_name), stat.S_IRUSR)
             run = terminal.run(["t.dbf", "PFAD", "D:\\Neu"], folder, columns=120, start_row=1)
+        else:
+            with holder.held(folder, memo_name, kind):
+                run = terminal.run(["t.dbf", "PFAD", "D:\\Neu"], folder, columns=120, start_row=1)
         return run, files, self.folder_contents(folder)
 
     def test_memo_file_held_by_another_program(self):
-        # Either lock kind, on either memo kind.
-        cases = [(version, kind) for version in MEMOS for kind in ("flock", "fcntl")]
+        # Each way of holding it, and a write-protected one, on either memo kind.
+        cases = [(version, kind) for version in MEMOS for kind in holder.kinds() + [READ_ONLY]]
         with ThreadPoolExecutor(len(cases)) as pool:
             results = list(pool.map(self.run_case, cases))
         for case, (run, files, after) in zip(cases, results):

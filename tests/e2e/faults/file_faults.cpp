@@ -1,0 +1,149 @@
+// The program with faults on request, for the end-to-end tests: linked into a
+// build of its own, it fills the file layer's table of calls with failing
+// ones before anything runs. The product is never linked with it.
+//
+// ZV_FAULT holds one or more rules, separated by ",":
+//
+//   kind:N:mode   kind  read, write or flush
+//                 N     the first call of that kind that fails, counted
+//                       from 1 over the calls that pass the file layer's
+//                       table: the table file's and the memo file's
+//                       positional reads and writes, and their flushes
+//                 mode  once       the Nth call fails, later calls pass
+//                       K          K calls from the Nth on fail (a number)
+//                       always     the Nth call and every later one fail
+//                       short      the Nth call transfers nothing and
+//                                  reports success (a count of 0)
+//                       kill       the process ends at once, with exit
+//                                  code 137, instead of the Nth call
+//                       killafter  the Nth call is made, then the process
+//                                  ends at once with exit code 137
+//
+// A failing call transfers nothing and reports the I/O device error. Without
+// ZV_FAULT every call is the system's own.
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace {
+
+using platform::FileHandle;
+using platform::IoResult;
+
+// As the shell reports a process ended by SIGKILL.
+constexpr int kKilledExitCode = 137;
+
+enum Kind { kRead, kWrite, kFlush, kKindCount };
+enum class Effect { Fail, Short, Kill, KillAfter };
+
+struct Rule {
+  Kind kind;
+  long first;
+  long times;  // < 0: always
+  Effect effect;
+};
+
+std::vector<Rule> rules;
+long calls[kKindCount];
+
+std::optional<Kind> kindNamed(const std::string& name) {
+  if (name == "read") return kRead;
+  if (name == "write") return kWrite;
+  if (name == "flush") return kFlush;
+  return std::nullopt;
+}
+
+// A rule that cannot be read is left out.
+void addRule(const std::string& text) {
+  size_t colon = text.find(':');
+  if (colon == std::string::npos) return;
+  std::optional<Kind> kind = kindNamed(text.substr(0, colon));
+  char* rest = nullptr;
+  long first = std::strtol(text.c_str() + colon + 1, &rest, 10);
+  if (!kind || first < 1) return;
+  Rule rule = {*kind, first, 1, Effect::Fail};
+  if (*rest == ':') {
+    std::string mode(rest + 1);
+    if (mode == "once") {
+      rule.times = 1;
+    } else if (mode == "always") {
+      rule.times = -1;
+    } else if (mode == "short") {
+      rule.effect = Effect::Short;
+    } else if (mode == "kill") {
+      rule.effect = Effect::Kill;
+    } else if (mode == "killafter") {
+      rule.effect = Effect::KillAfter;
+    } else {
+      rule.times = std::strtol(mode.c_str(), nullptr, 10);
+    }
+  }
+  rules.push_back(rule);
+}
+
+// Counts the call; the effect of the first rule that hits it, if any.
+std::optional<Effect> faultFor(Kind kind) {
+  long n = ++calls[kind];
+  for (const Rule& rule : rules) {
+    if (rule.kind != kind || n < rule.first) continue;
+    if (rule.times < 0 || n < rule.first + rule.times) return rule.effect;
+  }
+  return std::nullopt;
+}
+
+// The call as the rule says: made, refused, made short or cut off by the end
+// of the process.
+template <class Result, class Call>
+Result withFault(Kind kind, Result failed, Result shortened, Call call) {
+  std::optional<Effect> effect = faultFor(kind);
+  if (!effect) return call();
+  switch (*effect) {
+    case Effect::Fail: return failed;
+    case Effect::Short: return shortened;
+    case Effect::Kill: platform::exitProcess(kKilledExitCode);
+    case Effect::KillAfter:
+      call();
+      platform::exitProcess(kKilledExitCode);
+  }
+  return failed;
+}
+
+IoResult readAt(FileHandle file, uint64_t offset, void* buffer, size_t count) {
+  return withFault(kRead, IoResult{0, platform::kOsIoDevice}, IoResult{}, [&] {
+    return platform::systemFileCalls().readAt(file, offset, buffer, count);
+  });
+}
+
+IoResult writeAt(FileHandle file, uint64_t offset, const void* buffer, size_t count) {
+  return withFault(kWrite, IoResult{0, platform::kOsIoDevice}, IoResult{}, [&] {
+    return platform::systemFileCalls().writeAt(file, offset, buffer, count);
+  });
+}
+
+// A short flush forces nothing to disk and reports success.
+unsigned flush(FileHandle file) {
+  return withFault(kFlush, unsigned{platform::kOsIoDevice}, 0u,
+                   [&] { return platform::systemFileCalls().flush(file); });
+}
+
+struct FaultsInstalled {
+  FaultsInstalled() {
+    std::string description = platform::environmentVariable("ZV_FAULT");
+    if (description.empty()) return;
+    size_t start = 0;
+    while (start <= description.size()) {
+      size_t comma = description.find(',', start);
+      if (comma == std::string::npos) comma = description.size();
+      addRule(description.substr(start, comma - start));
+      start = comma + 1;
+    }
+    platform::fileCalls() = {readAt, writeAt, flush};
+  }
+} faultsInstalled;
+
+}  // namespace
