@@ -105,6 +105,13 @@ class CrashTest(TableFolderTest):
         self.assertEqual(run_drained(ARGS, self.folder), 0)
         self.assertEqual(self.read("t.dbf"), clean)
 
+    def run_killed_at_write(self, original, n, mode):
+        """Runs the build with faults on a fresh copy of original, killed at its nth write."""
+        self.write("t.dbf", original)
+        status = run_drained(ARGS, self.folder, env={"ZV_FAULT": "write:%d:%s" % (n, mode)},
+                             binary=os.environ["ZELTROVAN_FAULTS"])
+        self.assertEqual(status, KILLED)
+
     @unittest.skipUnless("ZELTROVAN_FAULTS" in os.environ, "needs the program's build with faults")
     def test_killed_at_a_record_write(self):
         count = 5
@@ -113,10 +120,7 @@ class CrashTest(TableFolderTest):
         for n in range(1, count + 1):
             for mode in ("kill", "killafter"):
                 with self.subTest(write=n, mode=mode):
-                    self.write("t.dbf", original)
-                    status = run_drained(ARGS, self.folder, env={"ZV_FAULT": "write:%d:%s" % (n, mode)},
-                                         binary=os.environ["ZELTROVAN_FAULTS"])
-                    self.assertEqual(status, KILLED)
+                    self.run_killed_at_write(original, n, mode)
                     self.assert_sound_after_kill(original, clean, count)
 
     def test_killed_at_random_moments(self):
@@ -143,10 +147,7 @@ class CrashTest(TableFolderTest):
         for n in range(1, 2 * count + 1):
             for mode in ("kill", "killafter"):
                 with self.subTest(write=n, mode=mode):
-                    self.write("t.dbf", original)
-                    status = run_drained(ARGS, self.folder, env={"ZV_FAULT": "write:%d:%s" % (n, mode)},
-                                         binary=os.environ["ZELTROVAN_FAULTS"])
-                    self.assertEqual(status, KILLED)
+                    self.run_killed_at_write(original, n, mode)
                     damaged = self.read("t.dbf")
                     self.assertEqual(len(damaged), len(original))
                     counter = struct.unpack_from("<Q", damaged, COUNTER_AT)[0]

@@ -2,21 +2,13 @@
 #include "platform/posix/console_text.h"
 
 #include "platform/console_grid.h"
+#include "platform/text_encoding.h"
 
 namespace platform {
 namespace {
 
 bool isHighSurrogate(char16_t code) { return code >= 0xD800 && code <= 0xDBFF; }
 bool isLowSurrogate(char16_t code) { return code >= 0xDC00 && code <= 0xDFFF; }
-
-// The four UTF-8 bytes of the character that a surrogate pair stands for.
-void appendPair(std::string& out, char16_t high, char16_t low) {
-  char32_t code = 0x10000 + ((static_cast<char32_t>(high - 0xD800) << 10) | (low - 0xDC00));
-  out += static_cast<char>(0xF0 | (code >> 18));
-  out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-  out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-  out += static_cast<char>(0x80 | (code & 0x3F));
-}
 
 }  // namespace
 
@@ -55,7 +47,8 @@ std::string terminalText(std::string_view text) {
     } else if (code == u'\n') {
       out += '\n';
     } else if (isHighSurrogate(code) && isLowSurrogate(following)) {
-      appendPair(out, code, following);
+      const char16_t pair[] = {code, following};
+      out += utf16ToUtf8(std::u16string_view(pair, 2));
       pos = next;
     } else {
       char bytes[kTerminalCodeLength];
