@@ -35,13 +35,25 @@ uint64_t otherBytes(uint64_t word) {
 // time, the first byte of a word at its low end.
 size_t plainLength(const char* bytes, size_t length) {
   static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bytes are counted from the low end of a word");
-  for (size_t done = 0; done < length; done += 8) {
-    uint64_t word = 0;  // bytes past the end read as NUL, which ends the run
-    std::memcpy(&word, bytes + done, std::min<size_t>(8, length - done));
+  size_t done = 0;
+  for (; done + 8 <= length; done += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + done, 8);  // a fixed size compiles to one load
     uint64_t others = otherBytes(word);
-    if (others != 0) return std::min(length, done + static_cast<size_t>(__builtin_ctzll(others) / 8));
+    if (others != 0) return done + static_cast<size_t>(__builtin_ctzll(others) / 8);
   }
-  return length;
+  if (done == length) return length;
+  uint64_t word = 0;  // bytes past the end read as NUL, which ends the run
+  std::memcpy(&word, bytes + done, length - done);
+  uint64_t others = otherBytes(word);
+  return others != 0 ? std::min(length, done + static_cast<size_t>(__builtin_ctzll(others) / 8)) : length;
+}
+
+// Printable ASCII bytes into cells in the writing colour. The restrict
+// qualifiers tell the compiler the bytes and cells do not overlap, so the
+// loop can be vectorised.
+void putPlainCells(ConsoleCell* __restrict out, const char* __restrict plain, size_t length) {
+  for (size_t i = 0; i < length; ++i) out[i] = {static_cast<char16_t>(plain[i]), kWritingColour};
 }
 
 }  // namespace
@@ -160,7 +172,7 @@ void ConsoleGrid::putPlainBytes(std::string_view text, size_t& pos, ConsoleSink&
   pos += length;
   int count = static_cast<int>(length);
   ConsoleCell* out = &cell(cursorRow_, cursorColumn_);
-  for (size_t i = 0; i < length; ++i) out[i] = {static_cast<char16_t>(plain[i]), kWritingColour};
+  putPlainCells(out, plain, length);
 
   markChanged(cursorColumn_, sink);
   runEnd_ = std::max(runEnd_, cursorColumn_ + count);

@@ -69,23 +69,36 @@ char* putCursor(char* out, int row, int column) {
   return out;
 }
 
-// True when the eight cells from cells on are all ASCII.
-bool asciiEight(const ConsoleCell* cells) {
-  unsigned codes = 0;
-  for (int i = 0; i < 8; ++i) codes |= cells[i].code;
-  return codes < 0x80;
+// True when terminals draw the code one column wide: Latin, Greek and
+// Cyrillic letters and signs. Wide, combining and other codes may take more
+// or fewer columns, so the terminal's cursor is not known after them.
+bool oneColumnWide(char16_t code) {
+  if (code < 0x80) return code >= 0x20 && code < 0x7F;
+  if (code < 0xA0 || code == 0xAD) return false;  // C1 codes and the soft hyphen
+  if (code < 0x300) return true;
+  if (code < 0x370) return false;  // combining marks
+  if (code >= 0x483 && code <= 0x489) return false;  // combining Cyrillic marks
+  return code < 0x530;
 }
 
 // The cells' codes at out as the terminal is sent them, 1 to 3 bytes each.
-// ASCII goes eight cells at a time.
-char* putCodes(char* out, const ConsoleCell* cells, int count) {
-  int i = 0;
-  while (i < count) {
-    if (i + 8 <= count && asciiEight(cells + i)) {
-      for (int end = i + 8; i < end; ++i) *out++ = static_cast<char>(cells[i].code);
+// A cell holds its code as it shows, so printable ASCII and the two-byte
+// codes past the C1 controls go out as they are; the rest take the full rule. Clears
+// allOneColumn when a code may not take exactly one column.
+char* putCodes(char* out, const ConsoleCell* cells, int count, bool& allOneColumn) {
+  for (int i = 0; i < count; ++i) {
+    const char16_t code = cells[i].code;
+    if (code >= 0x20 && code < 0x7F) {
+      *out++ = static_cast<char>(code);
       continue;
     }
-    out = putTerminalCode(out, cells[i++].code);
+    if (!oneColumnWide(code)) allOneColumn = false;
+    if (code >= 0xA0 && code < 0x800) {
+      *out++ = static_cast<char>(0xC0 | (code >> 6));
+      *out++ = static_cast<char>(0x80 | (code & 0x3F));
+      continue;
+    }
+    out = putTerminalCode(out, code);
   }
   return out;
 }
@@ -103,10 +116,11 @@ class TerminalDevice : public ConsoleSink {
   void putCells(int row, int column, const ConsoleCell* cells, int count) override {
     char* out = room(kCursorSequenceLength + 3 * static_cast<size_t>(count));
     if (!terminalAt(row, column)) out = putCursor(out, row, column);
-    keep(putCodes(out, cells, count));
+    bool allOneColumn = true;
+    keep(putCodes(out, cells, count, allOneColumn));
     // After a character in the last column terminals differ: some wrap at
     // once, others wait for the next character.
-    if (column + count < columns_ && allOneColumnWide(cells, count))
+    if (column + count < columns_ && allOneColumn)
       terminalCursorIs(row, column + count);
     else
       terminalCursorUnknown();
@@ -162,27 +176,6 @@ class TerminalDevice : public ConsoleSink {
     terminalColumn_ = column;
   }
   void terminalCursorUnknown() { terminalKnown_ = false; }
-
-  // True when terminals draw the code one column wide: Latin, Greek and
-  // Cyrillic letters and signs. Wide, combining and other codes may take more
-  // or fewer columns, so the terminal's cursor is not known after them.
-  static bool oneColumnWide(char16_t code) {
-    if (code < 0x80) return code >= 0x20 && code < 0x7F;
-    if (code < 0xA0 || code == 0xAD) return false;  // C1 codes and the soft hyphen
-    if (code < 0x300) return true;
-    if (code < 0x370) return false;  // combining marks
-    if (code >= 0x483 && code <= 0x489) return false;  // combining Cyrillic marks
-    return code < 0x530;
-  }
-
-  static bool allOneColumnWide(const ConsoleCell* cells, int count) {
-    int i = 0;
-    for (; i + 4 <= count; i += 4)  // printable ASCII four cells at a time
-      if ((cells[i].code | cells[i + 1].code | cells[i + 2].code | cells[i + 3].code) >= 0x80) break;
-    for (; i < count; ++i)
-      if (cells[i].code >= 0x80 && !oneColumnWide(cells[i].code)) return false;
-    return true;
-  }
 
   // Where up to count more bytes go; keep(end) then takes them.
   char* room(size_t count) {
