@@ -83,8 +83,8 @@ bool oneColumnWide(char16_t code) {
 
 // The cells' codes at out as the terminal is sent them, 1 to 3 bytes each.
 // A cell holds its code as it shows, so printable ASCII and the two-byte
-// codes past the C1 controls go out as they are; the rest take the full rule. Clears
-// allOneColumn when a code may not take exactly one column.
+// codes past the C1 controls go out as they are; the rest take the full rule. Clears allOneColumn when a code may
+// not take exactly one column.
 char* putCodes(char* out, const ConsoleCell* cells, int count, bool& allOneColumn) {
   for (int i = 0; i < count; ++i) {
     const char16_t code = cells[i].code;
