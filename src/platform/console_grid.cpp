@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -49,11 +53,34 @@ size_t plainLength(const char* bytes, size_t length) {
   return others != 0 ? std::min(length, done + static_cast<size_t>(__builtin_ctzll(others) / 8)) : length;
 }
 
-// Printable ASCII bytes into cells in the writing colour. The restrict
-// qualifiers tell the compiler the bytes and cells do not overlap, so the
-// loop can be vectorised.
-void putPlainCells(ConsoleCell* __restrict out, const char* __restrict plain, size_t length) {
-  for (size_t i = 0; i < length; ++i) out[i] = {static_cast<char16_t>(plain[i]), kWritingColour};
+// Puts the printable ASCII bytes from the start of plain, up to length, into
+// cells in the writing colour and returns how many there are. Lines are
+// mostly such text, so with SSE2 sixteen go at a time.
+size_t putPlainCells(ConsoleCell* out, const char* plain, size_t length) {
+  size_t done = 0;
+#ifdef __SSE2__
+  static_assert(sizeof(ConsoleCell) == 4, "a cell is its code, then its attribute, in 32 bits");
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colour = _mm_set1_epi16(kWritingColour);
+  const __m128i belowSpace = _mm_set1_epi8(0x1F);
+  const __m128i deleteCode = _mm_set1_epi8(0x7F);
+  for (; done + 16 <= length; done += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plain + done));
+    // Signed compares: bytes from 0x80 on count as below the blank.
+    __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowSpace), _mm_cmplt_epi8(bytes, deleteCode));
+    if (_mm_movemask_epi8(printable) != 0xFFFF) break;
+    __m128i low = _mm_unpacklo_epi8(bytes, zero);
+    __m128i high = _mm_unpackhi_epi8(bytes, zero);
+    __m128i* cells = reinterpret_cast<__m128i*>(out + done);
+    _mm_storeu_si128(cells, _mm_unpacklo_epi16(low, colour));
+    _mm_storeu_si128(cells + 1, _mm_unpackhi_epi16(low, colour));
+    _mm_storeu_si128(cells + 2, _mm_unpacklo_epi16(high, colour));
+    _mm_storeu_si128(cells + 3, _mm_unpackhi_epi16(high, colour));
+  }
+#endif
+  size_t rest = plainLength(plain + done, length - done);
+  for (size_t i = done; i < done + rest; ++i) out[i] = {static_cast<char16_t>(plain[i]), kWritingColour};
+  return done + rest;
 }
 
 }  // namespace
@@ -168,11 +195,9 @@ void ConsoleGrid::putPlainBytes(std::string_view text, size_t& pos, ConsoleSink&
   size_t room = static_cast<size_t>(std::min(columns_ - cursorColumn_, kCharactersPerFlush - charactersSinceFlush_));
   size_t end = std::min(text.size(), pos + room);
   const char* plain = text.data() + pos;
-  size_t length = plainLength(plain, end - pos);
+  size_t length = putPlainCells(&cell(cursorRow_, cursorColumn_), plain, end - pos);
   pos += length;
   int count = static_cast<int>(length);
-  ConsoleCell* out = &cell(cursorRow_, cursorColumn_);
-  putPlainCells(out, plain, length);
 
   markChanged(cursorColumn_, sink);
   runEnd_ = std::max(runEnd_, cursorColumn_ + count);

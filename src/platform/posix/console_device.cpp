@@ -8,11 +8,15 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -81,24 +85,60 @@ bool oneColumnWide(char16_t code) {
   return code < 0x530;
 }
 
+// How many cells from the start, in whole blocks of sixteen, hold printable
+// ASCII; their codes are put at out, one byte each. Lines are mostly such
+// text, and a cell at a time costs several times as much as a block.
+int putPrintableBlocks(char* out, const ConsoleCell* cells, int count) {
+  int done = 0;
+#ifdef __SSE2__
+  static_assert(sizeof(ConsoleCell) == 4, "a cell is its code in the low half of 32 bits");
+  const __m128i codeMask = _mm_set1_epi32(0xFFFF);
+  const __m128i belowSpace = _mm_set1_epi8(0x1F);
+  const __m128i delete_ = _mm_set1_epi8(0x7F);
+  for (; done + 16 <= count; done += 16) {
+    __m128i quads[4];
+    for (int i = 0; i < 4; ++i)
+      quads[i] = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + done + 4 * i)), codeMask);
+    // Saturating packs keep every code above 0xFF above 0x7E.
+    __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(quads[0], quads[1]), _mm_packs_epi32(quads[2], quads[3]));
+    __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowSpace), _mm_cmplt_epi8(bytes, delete_));
+    if (_mm_movemask_epi8(printable) != 0xFFFF) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), bytes);
+  }
+#else
+  (void)out;
+  (void)cells;
+  (void)count;
+#endif
+  return done;
+}
+
 // The cells' codes at out as the terminal is sent them, 1 to 3 bytes each.
 // A cell holds its code as it shows, so printable ASCII and the two-byte
-// codes past the C1 controls go out as they are; the rest take the full rule. Clears allOneColumn when a code may
-// not take exactly one column.
+// codes past the C1 controls go out as they are; the rest take the full rule.
+// Clears allOneColumn when a code may not take exactly one column.
 char* putCodes(char* out, const ConsoleCell* cells, int count, bool& allOneColumn) {
-  for (int i = 0; i < count; ++i) {
-    const char16_t code = cells[i].code;
-    if (code >= 0x20 && code < 0x7F) {
-      *out++ = static_cast<char>(code);
-      continue;
+  int i = 0;
+  while (i < count) {
+    int plain = putPrintableBlocks(out, cells + i, count - i);
+    out += plain;
+    i += plain;
+    // One at a time up to and with the next cell that is no printable ASCII.
+    while (i < count) {
+      const char16_t code = cells[i++].code;
+      if (code >= 0x20 && code < 0x7F) {
+        *out++ = static_cast<char>(code);
+        continue;
+      }
+      if (!oneColumnWide(code)) allOneColumn = false;
+      if (code >= 0xA0 && code < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (code >> 6));
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
+      } else {
+        out = putTerminalCode(out, code);
+      }
+      break;
     }
-    if (!oneColumnWide(code)) allOneColumn = false;
-    if (code >= 0xA0 && code < 0x800) {
-      *out++ = static_cast<char>(0xC0 | (code >> 6));
-      *out++ = static_cast<char>(0x80 | (code & 0x3F));
-      continue;
-    }
-    out = putTerminalCode(out, code);
   }
   return out;
 }
