@@ -26,6 +26,43 @@ constexpr char16_t kControlGraphics[32] = {
 // Printable ASCII: one byte, one cell, shown as it is.
 bool isPlainByte(char byte) { return byte >= 0x20 && byte < 0x7F; }
 
+#ifdef __SSE2__
+// Puts the printable ASCII bytes from the start of plain, up to length, into
+// cells in the writing colour and returns how many there are. Lines are
+// mostly such text, so sixteen bytes are tested and widened at a time.
+size_t putPlainCells(ConsoleCell* out, const char* plain, size_t length) {
+  static_assert(sizeof(ConsoleCell) == 4, "a cell is its code, then its attribute, in 32 bits");
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colour = _mm_set1_epi16(kWritingColour);
+  const __m128i belowSpace = _mm_set1_epi8(0x1F);
+  const __m128i deleteCode = _mm_set1_epi8(0x7F);
+  size_t done = 0;
+  while (done < length) {
+    const size_t left = std::min<size_t>(16, length - done);
+    __m128i bytes;
+    if (left == 16) {
+      bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plain + done));
+    } else {
+      char padded[16] = {};  // NUL past the end, which ends the run
+      std::memcpy(padded, plain + done, left);
+      bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded));
+    }
+    // Signed compares: bytes from 0x80 on count as below the blank.
+    __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowSpace), _mm_cmplt_epi8(bytes, deleteCode));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(printable));
+    const size_t count = mask == 0xFFFF ? 16 : static_cast<size_t>(__builtin_ctz(~mask));
+    __m128i low = _mm_unpacklo_epi8(bytes, zero);
+    __m128i high = _mm_unpackhi_epi8(bytes, zero);
+    __m128i cells[4] = {_mm_unpacklo_epi16(low, colour), _mm_unpackhi_epi16(low, colour),
+                        _mm_unpacklo_epi16(high, colour), _mm_unpackhi_epi16(high, colour)};
+    // Only the run's own cells: the cells after it keep what they show.
+    std::memcpy(out + done, cells, count * sizeof(ConsoleCell));
+    done += count;
+    if (count < 16) break;
+  }
+  return done;
+}
+#else
 // A high bit in each byte of word that is no printable ASCII: below 0x20, or
 // 0x7F and above. Bytes above the lowest such byte may be marked wrongly.
 uint64_t otherBytes(uint64_t word) {
@@ -54,34 +91,13 @@ size_t plainLength(const char* bytes, size_t length) {
 }
 
 // Puts the printable ASCII bytes from the start of plain, up to length, into
-// cells in the writing colour and returns how many there are. Lines are
-// mostly such text, so with SSE2 sixteen go at a time.
+// cells in the writing colour and returns how many there are.
 size_t putPlainCells(ConsoleCell* out, const char* plain, size_t length) {
-  size_t done = 0;
-#ifdef __SSE2__
-  static_assert(sizeof(ConsoleCell) == 4, "a cell is its code, then its attribute, in 32 bits");
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i colour = _mm_set1_epi16(kWritingColour);
-  const __m128i belowSpace = _mm_set1_epi8(0x1F);
-  const __m128i deleteCode = _mm_set1_epi8(0x7F);
-  for (; done + 16 <= length; done += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plain + done));
-    // Signed compares: bytes from 0x80 on count as below the blank.
-    __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowSpace), _mm_cmplt_epi8(bytes, deleteCode));
-    if (_mm_movemask_epi8(printable) != 0xFFFF) break;
-    __m128i low = _mm_unpacklo_epi8(bytes, zero);
-    __m128i high = _mm_unpackhi_epi8(bytes, zero);
-    __m128i* cells = reinterpret_cast<__m128i*>(out + done);
-    _mm_storeu_si128(cells, _mm_unpacklo_epi16(low, colour));
-    _mm_storeu_si128(cells + 1, _mm_unpackhi_epi16(low, colour));
-    _mm_storeu_si128(cells + 2, _mm_unpacklo_epi16(high, colour));
-    _mm_storeu_si128(cells + 3, _mm_unpackhi_epi16(high, colour));
-  }
-#endif
-  size_t rest = plainLength(plain + done, length - done);
-  for (size_t i = done; i < done + rest; ++i) out[i] = {static_cast<char16_t>(plain[i]), kWritingColour};
-  return done + rest;
+  size_t count = plainLength(plain, length);
+  for (size_t i = 0; i < count; ++i) out[i] = {static_cast<char16_t>(plain[i]), kWritingColour};
+  return count;
 }
+#endif
 
 }  // namespace
 
