@@ -55,10 +55,13 @@ size_t putPlainCells(ConsoleCell* out, const char* plain, size_t length) {
     __m128i high = _mm_unpackhi_epi8(bytes, zero);
     __m128i cells[4] = {_mm_unpacklo_epi16(low, colour), _mm_unpackhi_epi16(low, colour),
                         _mm_unpacklo_epi16(high, colour), _mm_unpackhi_epi16(high, colour)};
-    // Only the run's own cells: the cells after it keep what they show.
-    std::memcpy(out + done, cells, count * sizeof(ConsoleCell));
-    done += count;
-    if (count < 16) break;
+    if (count < 16) {
+      // Only the run's own cells: the cells after it keep what they show.
+      std::memcpy(out + done, cells, count * sizeof(ConsoleCell));
+      return done + count;
+    }
+    for (int i = 0; i < 4; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done) + i, cells[i]);
+    done += 16;
   }
   return done;
 }
