@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -85,30 +86,43 @@ bool oneColumnWide(char16_t code) {
   return code < 0x530;
 }
 
-// How many cells from the start, in whole blocks of sixteen, hold printable
-// ASCII; their codes are put at out, one byte each. Lines are mostly such
-// text, and a cell at a time costs several times as much as a block.
-int putPrintableBlocks(char* out, const ConsoleCell* cells, int count) {
+// Extra room after the bytes of a run of cells: printable ASCII is stored
+// sixteen bytes at a time, even where fewer of them are kept.
+constexpr size_t kBlockSlack = 16;
+
+// Puts the codes of the cells from the start that hold printable ASCII, up
+// to count, at out, one byte each, and returns how many there are. Lines are
+// mostly such text, so with SSE2 sixteen cells are tested and packed at once.
+int putPrintableCells(char* out, const ConsoleCell* cells, int count) {
   int done = 0;
 #ifdef __SSE2__
   static_assert(sizeof(ConsoleCell) == 4, "a cell is its code in the low half of 32 bits");
   const __m128i codeMask = _mm_set1_epi32(0xFFFF);
   const __m128i belowSpace = _mm_set1_epi8(0x1F);
-  const __m128i delete_ = _mm_set1_epi8(0x7F);
-  for (; done + 16 <= count; done += 16) {
+  const __m128i deleteCode = _mm_set1_epi8(0x7F);
+  while (done < count) {
+    const int left = std::min(16, count - done);
+    uint32_t padded[16] = {};  // code 0 past the end, which ends the run
+    const void* block = cells + done;
+    if (left < 16) {
+      std::memcpy(padded, cells + done, static_cast<size_t>(left) * sizeof(ConsoleCell));
+      block = padded;
+    }
     __m128i quads[4];
     for (int i = 0; i < 4; ++i)
-      quads[i] = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + done + 4 * i)), codeMask);
-    // Saturating packs keep every code above 0xFF above 0x7E.
+      quads[i] = _mm_and_si128(_mm_loadu_si128(static_cast<const __m128i*>(block) + i), codeMask);
+    // Saturating packs keep every code above 0xFF above 0x7E; signed
+    // compares then count bytes from 0x80 on as below the blank.
     __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(quads[0], quads[1]), _mm_packs_epi32(quads[2], quads[3]));
-    __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowSpace), _mm_cmplt_epi8(bytes, delete_));
-    if (_mm_movemask_epi8(printable) != 0xFFFF) break;
+    __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowSpace), _mm_cmplt_epi8(bytes, deleteCode));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(printable));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), bytes);
+    if (mask != 0xFFFF) return done + __builtin_ctz(~mask);
+    done += 16;
   }
 #else
-  (void)out;
-  (void)cells;
-  (void)count;
+  for (; done < count && cells[done].code >= 0x20 && cells[done].code < 0x7F; ++done)
+    out[done] = static_cast<char>(cells[done].code);
 #endif
   return done;
 }
@@ -119,28 +133,20 @@ int putPrintableBlocks(char* out, const ConsoleCell* cells, int count) {
 // Clears allOneColumn when a code may not take exactly one column.
 char* putCodes(char* out, const ConsoleCell* cells, int count, bool& allOneColumn) {
   int i = 0;
-  while (i < count) {
-    int plain = putPrintableBlocks(out, cells + i, count - i);
+  while (true) {
+    const int plain = putPrintableCells(out, cells + i, count - i);
     out += plain;
     i += plain;
-    // One at a time up to and with the next cell that is no printable ASCII.
-    while (i < count) {
-      const char16_t code = cells[i++].code;
-      if (code >= 0x20 && code < 0x7F) {
-        *out++ = static_cast<char>(code);
-        continue;
-      }
-      if (!oneColumnWide(code)) allOneColumn = false;
-      if (code >= 0xA0 && code < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (code >> 6));
-        *out++ = static_cast<char>(0x80 | (code & 0x3F));
-      } else {
-        out = putTerminalCode(out, code);
-      }
-      break;
+    if (i == count) return out;
+    const char16_t code = cells[i++].code;
+    if (!oneColumnWide(code)) allOneColumn = false;
+    if (code >= 0xA0 && code < 0x800) {
+      *out++ = static_cast<char>(0xC0 | (code >> 6));
+      *out++ = static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out = putTerminalCode(out, code);
     }
   }
-  return out;
 }
 
 // Collects what one text changes, so that it reaches the terminal in one write.
@@ -154,7 +160,7 @@ class TerminalDevice : public ConsoleSink {
   }
 
   void putCells(int row, int column, const ConsoleCell* cells, int count) override {
-    char* out = room(kCursorSequenceLength + 3 * static_cast<size_t>(count));
+    char* out = room(kCursorSequenceLength + 3 * static_cast<size_t>(count) + kBlockSlack);
     if (!terminalAt(row, column)) out = putCursor(out, row, column);
     bool allOneColumn = true;
     keep(putCodes(out, cells, count, allOneColumn));
