@@ -2,8 +2,6 @@
 // re-points every stored path to the new folder, and the end of the run.
 #include "zeltrovan.h"
 
-#include <utility>
-
 #include "platform/call_stack.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -122,6 +120,10 @@ void MAIN(const std::vector<std::string>& arguments) {
   const CompiledFieldName field = compileFieldName(fieldName);
   const std::string slash = "/";
   const std::string backslash = "\\";
+  // Kept across records, so that the walk allocates nothing for them once
+  // they have grown to the longest path and line.
+  std::string newPath;
+  std::string changeLine;
   frame.line(39);
   DBGOTOP();
   for (;;) {
@@ -135,11 +137,12 @@ void MAIN(const std::vector<std::string>& arguments) {
     std::string MDATEI = TOKEN(MDATEIORI, '\\', MANZAHL_TOKEN);
     frame.line(44);
     if (MANZAHL_TOKEN != 0) {
-      const std::string newPath = newFolder + MDATEI;
+      newPath.assign(newFolder).append(MDATEI);
       frame.line(45);
       assignFieldByName(field, newPath);
       frame.line(46);
-      QOUT(std::move(MDATEIORI) + " > " + newPath);  // the line is built in the field's buffer
+      changeLine.assign(MDATEIORI).append(" > ").append(newPath);
+      QOUT(changeLine);
       frame.line(47);
       QOUT();
     }

@@ -15,9 +15,15 @@ class ProcFrame {
   ProcFrame(const ProcFrame&) = delete;
   ProcFrame& operator=(const ProcFrame&) = delete;
 
-  void line(int number);
+  // Called at nearly every line of a procedure, so it only stores the number.
+  void line(int number) { line_ = number; }
+
+  const char* name() const { return name_; }
+  int currentLine() const { return line_; }
 
  private:
+  const char* name_;
+  int line_;
   int index_;
 };
 

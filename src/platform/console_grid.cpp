@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -22,6 +26,46 @@ constexpr char16_t kControlGraphics[32] = {
 // Printable ASCII: one byte, one cell, shown as it is.
 bool isPlainByte(char byte) { return byte >= 0x20 && byte < 0x7F; }
 
+#ifdef __SSE2__
+// Puts the printable ASCII bytes from the start of plain, up to length, into
+// cells in the writing colour and returns how many there are. Lines are
+// mostly such text, so sixteen bytes are tested and widened at a time.
+size_t putPlainCells(ConsoleCell* out, const char* plain, size_t length) {
+  static_assert(sizeof(ConsoleCell) == 4, "a cell is its code, then its attribute, in 32 bits");
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colour = _mm_set1_epi16(kWritingColour);
+  const __m128i belowSpace = _mm_set1_epi8(0x1F);
+  const __m128i deleteCode = _mm_set1_epi8(0x7F);
+  size_t done = 0;
+  while (done < length) {
+    const size_t left = std::min<size_t>(16, length - done);
+    __m128i bytes;
+    if (left == 16) {
+      bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plain + done));
+    } else {
+      char padded[16] = {};  // NUL past the end, which ends the run
+      std::memcpy(padded, plain + done, left);
+      bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded));
+    }
+    // Signed compares: bytes from 0x80 on count as below the blank.
+    __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowSpace), _mm_cmplt_epi8(bytes, deleteCode));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(printable));
+    const size_t count = mask == 0xFFFF ? 16 : static_cast<size_t>(__builtin_ctz(~mask));
+    __m128i low = _mm_unpacklo_epi8(bytes, zero);
+    __m128i high = _mm_unpackhi_epi8(bytes, zero);
+    __m128i cells[4] = {_mm_unpacklo_epi16(low, colour), _mm_unpackhi_epi16(low, colour),
+                        _mm_unpacklo_epi16(high, colour), _mm_unpackhi_epi16(high, colour)};
+    if (count < 16) {
+      // Only the run's own cells: the cells after it keep what they show.
+      std::memcpy(out + done, cells, count * sizeof(ConsoleCell));
+      return done + count;
+    }
+    for (int i = 0; i < 4; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done) + i, cells[i]);
+    done += 16;
+  }
+  return done;
+}
+#else
 // A high bit in each byte of word that is no printable ASCII: below 0x20, or
 // 0x7F and above. Bytes above the lowest such byte may be marked wrongly.
 uint64_t otherBytes(uint64_t word) {
@@ -35,14 +79,28 @@ uint64_t otherBytes(uint64_t word) {
 // time, the first byte of a word at its low end.
 size_t plainLength(const char* bytes, size_t length) {
   static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bytes are counted from the low end of a word");
-  for (size_t done = 0; done < length; done += 8) {
-    uint64_t word = 0;  // bytes past the end read as NUL, which ends the run
-    std::memcpy(&word, bytes + done, std::min<size_t>(8, length - done));
+  size_t done = 0;
+  for (; done + 8 <= length; done += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + done, 8);  // a fixed size compiles to one load
     uint64_t others = otherBytes(word);
-    if (others != 0) return std::min(length, done + static_cast<size_t>(__builtin_ctzll(others) / 8));
+    if (others != 0) return done + static_cast<size_t>(__builtin_ctzll(others) / 8);
   }
-  return length;
+  if (done == length) return length;
+  uint64_t word = 0;  // bytes past the end read as NUL, which ends the run
+  std::memcpy(&word, bytes + done, length - done);
+  uint64_t others = otherBytes(word);
+  return others != 0 ? std::min(length, done + static_cast<size_t>(__builtin_ctzll(others) / 8)) : length;
 }
+
+// Puts the printable ASCII bytes from the start of plain, up to length, into
+// cells in the writing colour and returns how many there are.
+size_t putPlainCells(ConsoleCell* out, const char* plain, size_t length) {
+  size_t count = plainLength(plain, length);
+  for (size_t i = 0; i < count; ++i) out[i] = {static_cast<char16_t>(plain[i]), kWritingColour};
+  return count;
+}
+#endif
 
 }  // namespace
 
@@ -156,11 +214,9 @@ void ConsoleGrid::putPlainBytes(std::string_view text, size_t& pos, ConsoleSink&
   size_t room = static_cast<size_t>(std::min(columns_ - cursorColumn_, kCharactersPerFlush - charactersSinceFlush_));
   size_t end = std::min(text.size(), pos + room);
   const char* plain = text.data() + pos;
-  size_t length = plainLength(plain, end - pos);
+  size_t length = putPlainCells(&cell(cursorRow_, cursorColumn_), plain, end - pos);
   pos += length;
   int count = static_cast<int>(length);
-  ConsoleCell* out = &cell(cursorRow_, cursorColumn_);
-  for (size_t i = 0; i < length; ++i) out[i] = {static_cast<char16_t>(plain[i]), kWritingColour};
 
   markChanged(cursorColumn_, sink);
   runEnd_ = std::max(runEnd_, cursorColumn_ + count);

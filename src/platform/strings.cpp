@@ -1,6 +1,5 @@
 #include "platform/strings.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -81,22 +80,32 @@ std::string CHARREPL(const std::string& from, std::string&& s, const std::string
 }
 
 size_t NUMTOKEN(const std::string& s, char separator) {
-  if (s.empty()) return 0;
-  // Each part begins at a byte that is no separator and follows one (or the start).
-  size_t count = s[0] != separator;
-  for (size_t i = 1; i < s.size(); ++i) count += (s[i] != separator) & (s[i - 1] == separator);
+  const char* at = s.data();
+  const char* const end = at + s.size();
+  size_t count = 0;
+  while (at < end) {
+    while (at < end && *at == separator) ++at;
+    if (at == end) break;
+    ++count;
+    // Parts are long and separators few: memchr jumps to the part's end.
+    const void* next = std::memchr(at, separator, static_cast<size_t>(end - at));
+    at = next ? static_cast<const char*>(next) : end;
+  }
   return count;
 }
 
 std::string TOKEN(const std::string& s, char separator, size_t n) {
+  const char* at = s.data();
+  const char* const end = at + s.size();
   size_t count = 0;
-  size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && s[i] == separator) ++i;
-    if (i == s.size()) break;
-    size_t begin = i;
-    i = std::min(s.find(separator, i), s.size());
-    if (++count == n) return s.substr(begin, i - begin);
+  while (at < end) {
+    while (at < end && *at == separator) ++at;
+    if (at == end) break;
+    const char* begin = at;
+    // memchr directly: the separators are few, and find adds a call around it.
+    const void* next = std::memchr(at, separator, static_cast<size_t>(end - at));
+    at = next ? static_cast<const char*>(next) : end;
+    if (++count == n) return std::string(begin, at);
   }
   return "";
 }

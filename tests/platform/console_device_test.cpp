@@ -165,6 +165,45 @@ TEST(ConsoleTerminal, C1CodesGoOutAsReplacementCharacters) {
   EXPECT_EQ(run.output, "\x1b[2;1Ha\xEF\xBF\xBD" "2Jb\xEF\xBF\xBD\xC3\xA4\xE2\x98\xBA\x1b[2;9H");
 }
 
+// Lines of printable ASCII go out by the block; any other code at any place
+// of a block, or past it, still goes out as itself.
+const char* otherBytes = "";
+
+void writeOtherAtEveryPlace() {
+  openConsole();
+  for (size_t place = 0; place < 20; ++place) QOUT(std::string(place, 'a') + otherBytes + std::string(19 - place, 'b'));
+}
+
+// The text without its cursor sequences (ESC [ row ; column H).
+std::string withoutCursorSequences(const std::string& output) {
+  std::string text;
+  for (size_t at = 0; at < output.size(); ++at) {
+    if (output[at] == '\x1b') {
+      at = output.find('H', at);
+      if (at == std::string::npos) break;
+      continue;
+    }
+    text += output[at];
+  }
+  return text;
+}
+
+TEST(ConsoleTerminal, OtherCodesAmongPlainTextAtEveryPlace) {
+  struct Case {
+    const char* bytes;
+    std::string sent;
+  } others[] = {{"\xC3\xA4", "\xC3\xA4"}, {"\xE2\x82\xAC", "\xE2\x82\xAC"}, {"\xC2\x85", "\xEF\xBF\xBD"},
+                {"\x01", "\xE2\x98\xBA"}, {"\x7F", "\xE2\x8C\x82"}, {"~", "~"}};
+  for (const Case& other : others) {
+    otherBytes = other.bytes;
+    TerminalRun run = runInTerminal(writeOtherAtEveryPlace, "\x1b[1;1R");
+    EXPECT_EQ(run.exitCode, 0);
+    std::string expected;
+    for (size_t place = 0; place < 20; ++place) expected += std::string(place, 'a') + other.sent + std::string(19 - place, 'b');
+    EXPECT_EQ(withoutCursorSequences(run.output), expected) << other.sent;
+  }
+}
+
 TEST(ConsoleTerminal, SwitchedOffWritesNothing) {
   TerminalRun run = runInTerminal(
       [] {

@@ -8,11 +8,16 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -69,25 +74,79 @@ char* putCursor(char* out, int row, int column) {
   return out;
 }
 
-// True when the eight cells from cells on are all ASCII.
-bool asciiEight(const ConsoleCell* cells) {
-  unsigned codes = 0;
-  for (int i = 0; i < 8; ++i) codes |= cells[i].code;
-  return codes < 0x80;
+// True when terminals draw the code one column wide: Latin, Greek and
+// Cyrillic letters and signs. Wide, combining and other codes may take more
+// or fewer columns, so the terminal's cursor is not known after them.
+bool oneColumnWide(char16_t code) {
+  if (code < 0x80) return code >= 0x20 && code < 0x7F;
+  if (code < 0xA0 || code == 0xAD) return false;  // C1 codes and the soft hyphen
+  if (code < 0x300) return true;
+  if (code < 0x370) return false;  // combining marks
+  if (code >= 0x483 && code <= 0x489) return false;  // combining Cyrillic marks
+  return code < 0x530;
+}
+
+// Extra room after the bytes of a run of cells: printable ASCII is stored
+// sixteen bytes at a time, even where fewer of them are kept.
+constexpr size_t kBlockSlack = 16;
+
+// Puts the codes of the cells from the start that hold printable ASCII, up
+// to count, at out, one byte each, and returns how many there are. Lines are
+// mostly such text, so with SSE2 sixteen cells are tested and packed at once.
+int putPrintableCells(char* out, const ConsoleCell* cells, int count) {
+  int done = 0;
+#ifdef __SSE2__
+  static_assert(sizeof(ConsoleCell) == 4, "a cell is its code in the low half of 32 bits");
+  const __m128i codeMask = _mm_set1_epi32(0xFFFF);
+  const __m128i belowSpace = _mm_set1_epi8(0x1F);
+  const __m128i deleteCode = _mm_set1_epi8(0x7F);
+  while (done < count) {
+    const int left = std::min(16, count - done);
+    uint32_t padded[16] = {};  // code 0 past the end, which ends the run
+    const void* block = cells + done;
+    if (left < 16) {
+      std::memcpy(padded, cells + done, static_cast<size_t>(left) * sizeof(ConsoleCell));
+      block = padded;
+    }
+    __m128i quads[4];
+    for (int i = 0; i < 4; ++i)
+      quads[i] = _mm_and_si128(_mm_loadu_si128(static_cast<const __m128i*>(block) + i), codeMask);
+    // Saturating packs keep every code above 0xFF above 0x7E; signed
+    // compares then count bytes from 0x80 on as below the blank.
+    __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(quads[0], quads[1]), _mm_packs_epi32(quads[2], quads[3]));
+    __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowSpace), _mm_cmplt_epi8(bytes, deleteCode));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(printable));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), bytes);
+    if (mask != 0xFFFF) return done + __builtin_ctz(~mask);
+    done += 16;
+  }
+#else
+  for (; done < count && cells[done].code >= 0x20 && cells[done].code < 0x7F; ++done)
+    out[done] = static_cast<char>(cells[done].code);
+#endif
+  return done;
 }
 
 // The cells' codes at out as the terminal is sent them, 1 to 3 bytes each.
-// ASCII goes eight cells at a time.
-char* putCodes(char* out, const ConsoleCell* cells, int count) {
+// A cell holds its code as it shows, so printable ASCII and the two-byte
+// codes past the C1 controls go out as they are; the rest take the full rule.
+// Clears allOneColumn when a code may not take exactly one column.
+char* putCodes(char* out, const ConsoleCell* cells, int count, bool& allOneColumn) {
   int i = 0;
-  while (i < count) {
-    if (i + 8 <= count && asciiEight(cells + i)) {
-      for (int end = i + 8; i < end; ++i) *out++ = static_cast<char>(cells[i].code);
-      continue;
+  while (true) {
+    const int plain = putPrintableCells(out, cells + i, count - i);
+    out += plain;
+    i += plain;
+    if (i == count) return out;
+    const char16_t code = cells[i++].code;
+    if (!oneColumnWide(code)) allOneColumn = false;
+    if (code >= 0xA0 && code < 0x800) {
+      *out++ = static_cast<char>(0xC0 | (code >> 6));
+      *out++ = static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out = putTerminalCode(out, code);
     }
-    out = putTerminalCode(out, cells[i++].code);
   }
-  return out;
 }
 
 // Collects what one text changes, so that it reaches the terminal in one write.
@@ -101,12 +160,13 @@ class TerminalDevice : public ConsoleSink {
   }
 
   void putCells(int row, int column, const ConsoleCell* cells, int count) override {
-    char* out = room(kCursorSequenceLength + 3 * static_cast<size_t>(count));
+    char* out = room(kCursorSequenceLength + 3 * static_cast<size_t>(count) + kBlockSlack);
     if (!terminalAt(row, column)) out = putCursor(out, row, column);
-    keep(putCodes(out, cells, count));
+    bool allOneColumn = true;
+    keep(putCodes(out, cells, count, allOneColumn));
     // After a character in the last column terminals differ: some wrap at
     // once, others wait for the next character.
-    if (column + count < columns_ && allOneColumnWide(cells, count))
+    if (column + count < columns_ && allOneColumn)
       terminalCursorIs(row, column + count);
     else
       terminalCursorUnknown();
@@ -162,27 +222,6 @@ class TerminalDevice : public ConsoleSink {
     terminalColumn_ = column;
   }
   void terminalCursorUnknown() { terminalKnown_ = false; }
-
-  // True when terminals draw the code one column wide: Latin, Greek and
-  // Cyrillic letters and signs. Wide, combining and other codes may take more
-  // or fewer columns, so the terminal's cursor is not known after them.
-  static bool oneColumnWide(char16_t code) {
-    if (code < 0x80) return code >= 0x20 && code < 0x7F;
-    if (code < 0xA0 || code == 0xAD) return false;  // C1 codes and the soft hyphen
-    if (code < 0x300) return true;
-    if (code < 0x370) return false;  // combining marks
-    if (code >= 0x483 && code <= 0x489) return false;  // combining Cyrillic marks
-    return code < 0x530;
-  }
-
-  static bool allOneColumnWide(const ConsoleCell* cells, int count) {
-    int i = 0;
-    for (; i + 4 <= count; i += 4)  // printable ASCII four cells at a time
-      if ((cells[i].code | cells[i + 1].code | cells[i + 2].code | cells[i + 3].code) >= 0x80) break;
-    for (; i < count; ++i)
-      if (cells[i].code >= 0x80 && !oneColumnWide(cells[i].code)) return false;
-    return true;
-  }
 
   // Where up to count more bytes go; keep(end) then takes them.
   char* room(size_t count) {
