@@ -66,38 +66,10 @@ size_t putPlainCells(ConsoleCell* out, const char* plain, size_t length) {
   return done;
 }
 #else
-// A high bit in each byte of word that is no printable ASCII: below 0x20, or
-// 0x7F and above. Bytes above the lowest such byte may be marked wrongly.
-uint64_t otherBytes(uint64_t word) {
-  constexpr uint64_t kOnes = 0x0101010101010101u;
-  uint64_t below = (word - 0x20 * kOnes) & ~word;
-  uint64_t above = (word + kOnes) | word;
-  return (below | above) & 0x8080808080808080u;
-}
-
-// How many bytes from the start are printable ASCII, up to length; eight at a
-// time, the first byte of a word at its low end.
-size_t plainLength(const char* bytes, size_t length) {
-  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bytes are counted from the low end of a word");
-  size_t done = 0;
-  for (; done + 8 <= length; done += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes + done, 8);  // a fixed size compiles to one load
-    uint64_t others = otherBytes(word);
-    if (others != 0) return done + static_cast<size_t>(__builtin_ctzll(others) / 8);
-  }
-  if (done == length) return length;
-  uint64_t word = 0;  // bytes past the end read as NUL, which ends the run
-  std::memcpy(&word, bytes + done, length - done);
-  uint64_t others = otherBytes(word);
-  return others != 0 ? std::min(length, done + static_cast<size_t>(__builtin_ctzll(others) / 8)) : length;
-}
-
-// Puts the printable ASCII bytes from the start of plain, up to length, into
-// cells in the writing colour and returns how many there are.
 size_t putPlainCells(ConsoleCell* out, const char* plain, size_t length) {
-  size_t count = plainLength(plain, length);
-  for (size_t i = 0; i < count; ++i) out[i] = {static_cast<char16_t>(plain[i]), kWritingColour};
+  size_t count = 0;
+  for (; count < length && isPlainByte(plain[count]); ++count)
+    out[count] = {static_cast<char16_t>(plain[count]), kWritingColour};
   return count;
 }
 #endif
