@@ -79,34 +79,37 @@ std::string CHARREPL(const std::string& from, std::string&& s, const std::string
   return std::move(s);
 }
 
+namespace {
+
+// A part of a string: [begin, end).
+struct Part {
+  const char* begin;
+  const char* end;
+};
+
+// The first part in [at, end); it begins at end when there is none. Parts
+// are long and separators few: memchr jumps to the part's end.
+Part firstPart(const char* at, const char* end, char separator) {
+  while (at < end && *at == separator) ++at;
+  const void* next = at < end ? std::memchr(at, separator, static_cast<size_t>(end - at)) : nullptr;
+  return {at, next ? static_cast<const char*>(next) : end};
+}
+
+}  // namespace
+
 size_t NUMTOKEN(const std::string& s, char separator) {
-  const char* at = s.data();
-  const char* const end = at + s.size();
+  const char* const end = s.data() + s.size();
   size_t count = 0;
-  while (at < end) {
-    while (at < end && *at == separator) ++at;
-    if (at == end) break;
+  for (Part part = firstPart(s.data(), end, separator); part.begin < end; part = firstPart(part.end, end, separator))
     ++count;
-    // Parts are long and separators few: memchr jumps to the part's end.
-    const void* next = std::memchr(at, separator, static_cast<size_t>(end - at));
-    at = next ? static_cast<const char*>(next) : end;
-  }
   return count;
 }
 
 std::string TOKEN(const std::string& s, char separator, size_t n) {
-  const char* at = s.data();
-  const char* const end = at + s.size();
+  const char* const end = s.data() + s.size();
   size_t count = 0;
-  while (at < end) {
-    while (at < end && *at == separator) ++at;
-    if (at == end) break;
-    const char* begin = at;
-    // memchr directly: the separators are few, and find adds a call around it.
-    const void* next = std::memchr(at, separator, static_cast<size_t>(end - at));
-    at = next ? static_cast<const char*>(next) : end;
-    if (++count == n) return std::string(begin, at);
-  }
+  for (Part part = firstPart(s.data(), end, separator); part.begin < end; part = firstPart(part.end, end, separator))
+    if (++count == n) return std::string(part.begin, part.end);
   return "";
 }
 
