@@ -30,13 +30,9 @@ MaybeString readFieldByName(const CompiledFieldName& compiled) {
   switch (compiled.kind) {
     case CompiledFieldName::Kind::Identifier:
       return fieldGet(compiled.name);
-    case CompiledFieldName::Kind::Invalid: {
-      ErrorRecord error = makeError(kSyntaxError, 1449, "BASE");
-      error.OPERATION = "&";
-      error.CANSUBSTITUTE = true;
-      launchError(error);
+    case CompiledFieldName::Kind::Invalid:
+      launchError(syntaxError("&"));
       return std::nullopt;
-    }
     case CompiledFieldName::Kind::Nil:
     case CompiledFieldName::Kind::Number:
       break;

@@ -10,41 +10,63 @@
 namespace runtime {
 namespace {
 
-const char* const kDescriptions[] = {
-    "Unknown error", "Argument error", "Bound error", "String overflow",
-    "Numeric overflow", "Zero divisor", "Numeric error", "Syntax error",
-    "Operation too complex", "", "", "Memory low", "Undefined function",
-    "No exported method", "Variable does not exist", "Alias does not exist",
-    "No exported variable", "Illegal characters in alias", "Alias already in use", "",
-    "Create error", "Open error", "Close error", "Read error", "Write error",
-    "Print error", "", "", "", "", "Operation not supported", "Limit exceeded",
-    "Corruption detected", "Data type error", "Data width error",
-    "Workarea not in use", "Workarea not indexed", "Exclusive required",
-    "Lock required", "Write not allowed", "Append lock failed", "Lock Failure",
-    "", "", "", "Object destructor failure", "array access", "array assign",
-    "array dimension", "not an array", "conditional"};
-
-static_assert(sizeof(kDescriptions) / sizeof(kDescriptions[0]) == 51);
-
 ErrorHandler installedHandler = nullptr;
 int activeHandlerRuns = 0;
+
+std::string callStackText() {
+  std::string text;
+  for (int level = 0; !PROCNAME(level).empty(); ++level) text += callStackLine(level) + "\n";
+  return text;
+}
+
+// An entry of the internal-error log: the program, the local time, the report.
+void appendInternalLogEntry(const std::string& report) {
+  appendInternalLog(programPath() + "\n" + localDateText() + " " + localTimeText() + "\n" + report + "------\n");
+}
 
 }  // namespace
 
 const char* const kInternalErrorLogName = "zeltrovan-internal.log";
 
 std::string errorDescription(int genCode) {
-  if (genCode < 0 || genCode > 50) return "";
-  return kDescriptions[genCode];
+  switch (genCode) {
+#define RUNTIME_GENERAL_CODE(code, name, text) \
+  case code:                                   \
+    return text;
+    RUNTIME_GENERAL_CODES(RUNTIME_GENERAL_CODE)
+#undef RUNTIME_GENERAL_CODE
+  }
+  return "";
 }
 
-ErrorRecord makeError(int genCode, int subCode, const char* subsystem) {
+ErrorRecord makeError(int genCode, int subCode, const char* subsystem, Allows allows) {
   ErrorRecord error;
   error.SEVERITY = kSeverityError;
   error.GENCODE = genCode;
   error.SUBCODE = subCode;
   error.SUBSYSTEM = subsystem;
   error.DESCRIPTION = errorDescription(genCode);
+  error.CANDEFAULT = allows == Allows::Default || allows == Allows::RetryOrDefault;
+  error.CANRETRY = allows == Allows::Retry || allows == Allows::RetryOrDefault;
+  error.CANSUBSTITUTE = allows == Allows::Substitute;
+  return error;
+}
+
+ErrorRecord argumentError(int subCode, const std::string& routine) {
+  ErrorRecord error = makeError(kArgumentError, subCode, "BASE", Allows::Substitute);
+  error.OPERATION = routine;
+  return error;
+}
+
+ErrorRecord syntaxError(const std::string& operation) {
+  ErrorRecord error = makeError(kSyntaxError, 1449, "BASE", Allows::Substitute);
+  error.OPERATION = operation;
+  return error;
+}
+
+ErrorRecord variableMissingError(const std::string& name) {
+  ErrorRecord error = makeError(kVariableMissing, 1003, "BASE", Allows::Retry);
+  error.OPERATION = name;
   return error;
 }
 
@@ -72,15 +94,18 @@ ErrorResult launchError(const ErrorRecord& error) {
 }
 
 void unrecoverableFailure(int code, const std::string& text) {
-  std::string report = "Unrecoverable error " + std::to_string(code) + ": " + text + "\n";
-  for (int level = 0; !PROCNAME(level).empty(); ++level) report += callStackLine(level) + "\n";
-
+  std::string report = "Unrecoverable error " + std::to_string(code) + ": " + text + "\n" + callStackText();
   std::fputs("\n", stderr);
   std::fputs(report.c_str(), stderr);
   std::fflush(stderr);
 
-  appendInternalLog(programPath() + "\n" + localDateText() + " " + localTimeText() + "\n" + report + "------\n");
+  appendInternalLogEntry(report);
   exitProcess(1);
+}
+
+void logUnmappedSystemError(const std::string& systemError, unsigned osCode) {
+  appendInternalLogEntry("System error " + systemError + " reported as OS code " + std::to_string(osCode) + "\n" +
+                         callStackText());
 }
 
 }  // namespace runtime

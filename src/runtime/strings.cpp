@@ -26,10 +26,7 @@ std::string ALLTRIM(const MaybeString& s) { return ALLTRIM(MaybeString(s)); }
 std::string ALLTRIM(MaybeString&& s) {
   if (!s) {
     ProcFrame frame("ALLTRIM");
-    ErrorRecord error = makeError(kArgumentError, 2022, "BASE");
-    error.OPERATION = "ALLTRIM";
-    error.CANSUBSTITUTE = true;
-    ErrorResult result = launchError(error);
+    ErrorResult result = launchError(argumentError(2022, "ALLTRIM"));
     (void)result;  // a substitute that is no string trims to ""
     return "";
   }

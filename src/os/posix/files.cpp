@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "posix/file_locks.h"
@@ -31,7 +32,8 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// errno to Windows system error numbers, in one place:
+// errno to Windows system error numbers, here and nowhere else. path is the
+// file concerned, "" where the call had no name.
 //   ENOENT          2 file not found, or 3 path not found when its folder is missing
 //   ENOTDIR         3 path not found (a part of the folder is a file)
 //   EACCES EPERM    5 access denied
@@ -70,8 +72,19 @@ unsigned windowsError(int error, const std::string& path) {
     case EIO: return kOsIoDevice;
     case EFBIG: return kOsFileTooLarge;
     case EINVAL: return kOsInvalidName;
-    default: return kOsGenFailure;
+    default:
+      // No closer number: the errno itself is kept for tracing the report.
+      logUnmappedSystemError(std::to_string(error) + " (" + std::strerror(error) + ")", kOsGenFailure);
+      return kOsGenFailure;
   }
+}
+
+// A refused lock: another open holding one is a sharing violation, whichever
+// code the lock call gives for it (EWOULDBLOCK from flock, EAGAIN or EACCES
+// from fcntl).
+unsigned windowsLockError(int error, const std::string& path) {
+  bool heldElsewhere = error == EWOULDBLOCK || error == EAGAIN || error == EACCES;
+  return heldElsewhere ? kOsSharingViolation : windowsError(error, path);
 }
 
 bool sameIgnoringAsciiCase(const char* a, const std::string& b) {
@@ -137,8 +150,7 @@ OpenResult lockOpened(int fd, const std::string& path, bool exclusive) {
   if (fd < 0) return {kNoFile, windowsError(errno, path)};
   if (int error = lockFile(fd, exclusive)) {
     ::close(fd);
-    bool heldElsewhere = error == EWOULDBLOCK || error == EAGAIN || error == EACCES;
-    return {kNoFile, heldElsewhere ? kOsSharingViolation : windowsError(error, path)};
+    return {kNoFile, windowsLockError(error, path)};
   }
   return {fd, 0};
 }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "runtime/errors.h"
@@ -60,13 +61,16 @@ IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t cou
   return result;
 }
 
-IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, size_t count) {
+// Repeats WriteFile until count bytes are written, the system reports an
+// error or no further byte moves (a short count, no error); at the offset
+// given, or at the handle's own position without one.
+IoResult writeWhole(FileHandle file, std::optional<uint64_t> offset, const char* bytes, size_t count) {
   IoResult result;
-  const char* bytes = static_cast<const char*>(buffer);
   while (result.count < count) {
-    OVERLAPPED position = at(offset + result.count);
+    OVERLAPPED position = at(offset.value_or(0) + result.count);
     DWORD put = 0;
-    if (!WriteFile(handleOf(file), bytes + result.count, pieceOf(count - result.count), &put, &position)) {
+    if (!WriteFile(handleOf(file), bytes + result.count, pieceOf(count - result.count), &put,
+                   offset ? &position : nullptr)) {
       result.osCode = static_cast<unsigned>(GetLastError());
       break;
     }
@@ -74,6 +78,10 @@ IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, siz
     result.count += put;
   }
   return result;
+}
+
+IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, size_t count) {
+  return writeWhole(file, offset, static_cast<const char*>(buffer), count);
 }
 
 unsigned systemFlush(FileHandle file) {
@@ -124,19 +132,8 @@ void seekToEnd(FileHandle file) {
 }
 
 IoResult writeNext(FileHandle file, std::string_view bytes) {
-  IoResult result;
-  if (file == kNoFile) return result;
-  while (result.count < bytes.size()) {
-    DWORD put = 0;
-    if (!WriteFile(handleOf(file), bytes.data() + result.count, pieceOf(bytes.size() - result.count), &put,
-                   nullptr)) {
-      result.osCode = static_cast<unsigned>(GetLastError());
-      break;
-    }
-    if (put == 0) break;
-    result.count += put;
-  }
-  return result;
+  if (file == kNoFile) return {};
+  return writeWhole(file, std::nullopt, bytes.data(), bytes.size());
 }
 
 uint64_t fileSize(FileHandle file) {

@@ -1,18 +1,89 @@
 #include "table/table_errors.h"
 
-namespace runtime {
+#include "table/table_names.h"
 
+namespace runtime {
+namespace {
+
+// The OS codes that the driver reports in place of the system's, all of them
+// here: an open refused with access denied reports what a file held open
+// elsewhere reports, and a failed record read or write, or flush, reports
+// "already exists" and "privilege not held" as access denied.
+unsigned openOsCode(unsigned osCode) { return osCode == kOsAccessDenied ? kOsSharingViolation : osCode; }
+
+unsigned fileIoOsCode(unsigned osCode) {
+  return osCode == kOsAlreadyExists || osCode == kOsPrivilegeNotHeld ? kOsAccessDenied : osCode;
+}
+
+// An error of the table's driver about a file; no operation.
 ErrorRecord driverError(const OpenTable& table, int genCode, int subCode, const std::string& fileName,
-                        unsigned osCode) {
-  ErrorRecord error = makeError(genCode, subCode, table.driverName.c_str());
+                        unsigned osCode, Allows allows) {
+  ErrorRecord error = makeError(genCode, subCode, table.driverName.c_str(), allows);
   error.FILENAME = fileName;
   error.OSCODE = osCode;
   return error;
 }
 
-ErrorRecord recordIoError(const OpenTable& table, int genCode, int subCode, unsigned osCode) {
-  if (osCode == kOsAlreadyExists || osCode == kOsPrivilegeNotHeld) osCode = kOsAccessDenied;
-  return driverError(table, genCode, subCode, table.tableFileName, osCode);
+// An error of the table's driver about a field; no file.
+ErrorRecord fieldError(const OpenTable& table, int genCode, int subCode, const std::string& fieldName,
+                       Allows allows) {
+  ErrorRecord error = makeError(genCode, subCode, table.driverName.c_str(), allows);
+  error.OPERATION = fieldName;
+  return error;
+}
+
+ErrorRecord workAreaError(int genCode, int subCode, const std::string& operation, Allows allows) {
+  ErrorRecord error = makeError(genCode, subCode, "DBCMD", allows);
+  error.OPERATION = operation;
+  return error;
+}
+
+}  // namespace
+
+ErrorRecord openError(const OpenTable& table, int subCode, const std::string& fileName, unsigned osCode) {
+  return driverError(table, kOpenError, subCode, fileName, openOsCode(osCode), Allows::RetryOrDefault);
+}
+
+ErrorRecord memoTypeError(const OpenTable& table) {
+  return driverError(table, kOpenError, 1056, withoutExtension(table.tableFileName), 0, Allows::Nothing);
+}
+
+ErrorRecord openReadError(const OpenTable& table, unsigned osCode) {
+  return driverError(table, kReadError, 1010, table.tableFileName, osCode, Allows::RetryOrDefault);
+}
+
+ErrorRecord corruptionError(const OpenTable& table, const std::string& fileName, unsigned osCode, Allows allows) {
+  return driverError(table, kCorruption, 1012, fileName, osCode, allows);
+}
+
+ErrorRecord recordReadError(const OpenTable& table, unsigned osCode) {
+  return driverError(table, kReadError, 1010, table.tableFileName, fileIoOsCode(osCode), Allows::Nothing);
+}
+
+ErrorRecord writeError(const OpenTable& table, const std::string& fileName, unsigned osCode) {
+  return driverError(table, kWriteError, 1011, fileName, fileIoOsCode(osCode), Allows::Nothing);
+}
+
+ErrorRecord fieldTypeError(const OpenTable& table, const std::string& fieldName) {
+  return fieldError(table, kDataTypeError, 1020, fieldName, Allows::Default);
+}
+
+ErrorRecord fieldWidthError(const OpenTable& table, const std::string& fieldName) {
+  return fieldError(table, kDataWidthError, 1021, fieldName, Allows::Nothing);
+}
+
+ErrorRecord illegalAliasError(const std::string& alias) {
+  return workAreaError(kIllegalAlias, 1010, alias, Allows::Default);
+}
+
+ErrorRecord aliasInUseError(const std::string& alias) {
+  return workAreaError(kAliasInUse, 1011, alias, Allows::Default);
+}
+
+ErrorRecord unknownDriverError() { return workAreaError(kArgumentError, 1015, "DBUSEAREA", Allows::Nothing); }
+
+ErrorRecord workareaNotInUseError(const char* routine) {
+  return workAreaError(kWorkareaNotInUse, 2001, routine, Allows::Nothing);
 }
 
 }  // namespace runtime

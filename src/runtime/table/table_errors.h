@@ -1,5 +1,7 @@
 #pragma once
-// The errors that the table driver raises about a file.
+// The errors that the table engine raises, one builder for each kind: those
+// of the table's driver about a file or a field, and those of the work-area
+// commands ("DBCMD").
 #include <string>
 
 #include "runtime/errors.h"
@@ -7,12 +9,41 @@
 
 namespace runtime {
 
-// An error of the table's driver about a file; no operation, nothing allowed.
-ErrorRecord driverError(const OpenTable& table, int genCode, int subCode, const std::string& fileName,
-                        unsigned osCode);
+// 21: the table file (1001) or the memo file (1002) cannot be opened; the
+// handler may ask for the open again or let it fail.
+ErrorRecord openError(const OpenTable& table, int subCode, const std::string& fileName, unsigned osCode);
 
-// A failed record read (23/1010), record write or flush (24/1011) of the
-// table file. 183 and 1314 are reported as access denied.
-ErrorRecord recordIoError(const OpenTable& table, int genCode, int subCode, unsigned osCode);
+// 21/1056: the fields need a memo file that the version byte does not name.
+ErrorRecord memoTypeError(const OpenTable& table);
+
+// 23/1010: the header or the descriptors of the table file cannot be read
+// while it is opened; the handler may ask for the read again or let it fail.
+ErrorRecord openReadError(const OpenTable& table, unsigned osCode);
+
+// 32/1012: a file whose contents cannot be trusted.
+ErrorRecord corruptionError(const OpenTable& table, const std::string& fileName, unsigned osCode, Allows allows);
+
+// 23/1010: a record of the table file cannot be read whole.
+ErrorRecord recordReadError(const OpenTable& table, unsigned osCode);
+
+// 24/1011: a record or a row version cannot be written, or a file not flushed.
+ErrorRecord writeError(const OpenTable& table, const std::string& fileName, unsigned osCode);
+
+// 33/1020: a value for a field that takes no text; the handler may let it pass.
+ErrorRecord fieldTypeError(const OpenTable& table, const std::string& fieldName);
+
+// 34/1021: a text longer than its field, beyond blanks and NULs.
+ErrorRecord fieldWidthError(const OpenTable& table, const std::string& fieldName);
+
+// 17/1010 and 18/1011: a work-area name that is no name, or that a work area
+// already has; the handler may let the open fail.
+ErrorRecord illegalAliasError(const std::string& alias);
+ErrorRecord aliasInUseError(const std::string& alias);
+
+// 1/1015: a table driver that the engine does not serve.
+ErrorRecord unknownDriverError();
+
+// 35/2001: a command that needs a table in the current work area.
+ErrorRecord workareaNotInUseError(const char* routine);
 
 }  // namespace runtime

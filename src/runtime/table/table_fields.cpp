@@ -18,10 +18,7 @@ const TableField* fieldNamed(const std::string& name, OpenTable*& table) {
     table = currentTable();
     int position = table ? fieldPosition(*table, name) : 0;
     if (position > 0) return &table->fields[static_cast<size_t>(position - 1)];
-    ErrorRecord error = makeError(kVariableMissing, 1003, "BASE");
-    error.OPERATION = name;
-    error.CANRETRY = true;
-    if (launchError(error).outcome != ErrorOutcome::Retry) return nullptr;
+    if (launchError(variableMissingError(name)).outcome != ErrorOutcome::Retry) return nullptr;
   }
 }
 
@@ -66,19 +63,14 @@ void fieldPut(const std::string& name, const std::string& value) {
 
   if (field->kind != FieldKind::Character) {
     table->recordChanged = true;
-    ErrorRecord error = driverError(*table, kDataTypeError, 1020, "", 0);
-    error.OPERATION = field->name;
-    error.CANDEFAULT = true;
-    launchError(error);
+    launchError(fieldTypeError(*table, field->name));
     return;
   }
 
   const bool unicode = field->flags & kFieldUnicode;
   std::u16string units = unicode ? utf8ToUtf16(value) : std::u16string();
   if (unicode ? !fitsWidth(units, field->length) : !fitsWidth(value, field->length)) {
-    ErrorRecord error = driverError(*table, kDataWidthError, 1021, "", 0);
-    error.OPERATION = field->name;
-    launchError(error);
+    launchError(fieldWidthError(*table, field->name));
     return;
   }
 

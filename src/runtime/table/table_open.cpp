@@ -35,12 +35,6 @@ struct Opening {
   bool stillOpen() const { return tableInArea(area) == &table; }
 };
 
-ErrorRecord retryOrDefault(ErrorRecord error) {
-  error.CANRETRY = true;
-  error.CANDEFAULT = true;
-  return error;
-}
-
 bool openFile(const Opening& opening, const std::string& name, int subCode, FileHandle& handle) {
   for (;;) {
     OpenResult opened = openExistingFile(name, opening.share);
@@ -48,10 +42,7 @@ bool openFile(const Opening& opening, const std::string& name, int subCode, File
       handle = opened.handle;
       return true;
     }
-    // Access denied means what a file held open elsewhere means.
-    unsigned osCode = opened.osCode == kOsAccessDenied ? kOsSharingViolation : opened.osCode;
-    if (!opening.retryAsked(retryOrDefault(driverError(opening.table, kOpenError, subCode, name, osCode))))
-      return false;
+    if (!opening.retryAsked(openError(opening.table, subCode, name, opened.osCode))) return false;
   }
 }
 
@@ -63,9 +54,9 @@ bool readHeader(const Opening& opening) {
     std::optional<TableVersion> version;
     ErrorRecord error;
     if (read.count < sizeof header) {
-      error = driverError(table, kReadError, 1010, table.tableFileName, read.osCode);
+      error = openReadError(table, read.osCode);
     } else if (!(version = tableVersion(header[0], header[28]))) {
-      error = driverError(table, kCorruption, 1012, table.tableFileName, read.osCode);
+      error = corruptionError(table, table.tableFileName, read.osCode, Allows::RetryOrDefault);
     } else {
       table.versionByte = header[0];
       table.tableKind = version->tableKind;
@@ -75,7 +66,7 @@ bool readHeader(const Opening& opening) {
       table.headerLength = static_cast<uint16_t>(header[8] | header[9] << 8);
       return true;
     }
-    if (!opening.retryAsked(retryOrDefault(error))) return false;
+    if (!opening.retryAsked(error)) return false;
   }
 }
 
@@ -92,14 +83,12 @@ bool readFields(const Opening& opening) {
     IoResult read;
     if (!slots.empty()) read = readAt(table.tableFile, kHeaderSize, slots.data(), slots.size());
     if (read.count == needed) break;
-    ErrorRecord error = read.osCode != 0 ? driverError(table, kReadError, 1010, table.tableFileName, read.osCode)
-                                         : driverError(table, kCorruption, 1012, table.tableFileName, 0);
-    if (!opening.retryAsked(retryOrDefault(error))) return false;
+    ErrorRecord error = read.osCode != 0 ? openReadError(table, read.osCode)
+                                         : corruptionError(table, table.tableFileName, 0, Allows::RetryOrDefault);
+    if (!opening.retryAsked(error)) return false;
   }
   if (readDescriptors(slots.data(), slotCount, table)) return true;
-  ErrorRecord error = driverError(table, kCorruption, 1012, table.tableFileName, 0);
-  error.CANDEFAULT = true;
-  launchError(error);
+  launchError(corruptionError(table, table.tableFileName, 0, Allows::Default));
   return false;
 }
 
@@ -107,7 +96,7 @@ bool openMemo(const Opening& opening) {
   OpenTable& table = opening.table;
   if (!table.hasMemo) return true;
   if (table.memoKind == MemoKind::None) {
-    launchError(driverError(table, kOpenError, 1056, withoutExtension(table.tableFileName), 0));
+    launchError(memoTypeError(table));
     return false;
   }
   table.memoFileName = memoFileNameFor(table.tableFileName, table.memoKind);
@@ -120,7 +109,7 @@ bool openMemo(const Opening& opening) {
   IoResult read = readAt(table.memoFile, 0, header, sizeof header);
   table.memoBlockSize = memoBlockSize(header, read.count, table.memoKind);
   if (table.memoBlockSize != 0) return true;
-  launchError(driverError(table, kCorruption, 1012, table.memoFileName, read.osCode));
+  launchError(corruptionError(table, table.memoFileName, read.osCode, Allows::Nothing));
   return false;
 }
 
@@ -128,19 +117,16 @@ bool openMemo(const Opening& opening) {
 // reported before a bad name.
 bool takeAlias(const Opening& opening, const std::string& alias) {
   if (alias.empty()) return true;
-  ErrorRecord error;
   if (!isAliasName(alias)) {
-    error = makeError(kIllegalAlias, 1010, "DBCMD");
-  } else if (isReservedAlias(alias) || aliasInUse(alias, opening.area)) {
-    error = makeError(kAliasInUse, 1011, "DBCMD");
-  } else {
-    opening.table.alias = alias;
-    return true;
+    launchError(illegalAliasError(alias));
+    return false;
   }
-  error.OPERATION = alias;
-  error.CANDEFAULT = true;
-  launchError(error);
-  return false;
+  if (isReservedAlias(alias) || aliasInUse(alias, opening.area)) {
+    launchError(aliasInUseError(alias));
+    return false;
+  }
+  opening.table.alias = alias;
+  return true;
 }
 
 void finishOpen(OpenTable& table) {
@@ -171,9 +157,7 @@ bool DBUSEAREA(bool newArea, const MaybeString& driver, const std::string& fileN
 
   // This engine serves its default driver only.
   if (driver && UPPER(driver->substr(0, 31)) != kDefaultDriver) {
-    ErrorRecord error = makeError(kArgumentError, 1015, "DBCMD");
-    error.OPERATION = "DBUSEAREA";
-    launchError(error);
+    launchError(unknownDriverError());
     return false;
   }
   if (newArea) selectArea(area);

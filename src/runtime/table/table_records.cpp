@@ -68,9 +68,7 @@ bool stampRecord(OpenTable& table, unsigned& osCode) {
 OpenTable* tableFor(const char* routine) {
   OpenTable* table = currentTable();
   if (!table) {
-    ErrorRecord error = makeError(kWorkareaNotInUse, 2001, "DBCMD");
-    error.OPERATION = routine;
-    launchError(error);
+    launchError(workareaNotInUseError(routine));
   }
   return table;
 }
@@ -89,7 +87,7 @@ bool loadRecord(OpenTable& table) {
   if (table.recordLoaded) return true;
   IoResult read = readAt(table.tableFile, recordOffset(table), table.recordBuffer.data(), table.recordLength);
   if (read.count < table.recordLength) {
-    launchError(recordIoError(table, kReadError, 1010, read.osCode));
+    launchError(recordReadError(table, read.osCode));
     return false;
   }
   // Enciphered marks; the run holds no key, so the rest stays as stored.
@@ -103,12 +101,12 @@ bool writeBack(OpenTable& table) {
   if (!table.recordChanged) return true;
   unsigned osCode = 0;
   if (!stampRecord(table, osCode)) {
-    launchError(recordIoError(table, kWriteError, 1011, osCode));
+    launchError(writeError(table, table.tableFileName, osCode));
     return false;
   }
   IoResult written = writeAt(table.tableFile, recordOffset(table), table.recordBuffer.data(), table.recordLength);
   if (written.count < table.recordLength) {
-    launchError(recordIoError(table, kWriteError, 1011, written.osCode));
+    launchError(writeError(table, table.tableFileName, written.osCode));
     return false;
   }
   table.recordChanged = false;

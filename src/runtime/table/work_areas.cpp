@@ -34,14 +34,14 @@ bool flushTable(OpenTable& table) {
   if (table.dataWritten) {
     table.dataWritten = false;
     if (unsigned code = flushFile(table.tableFile)) {
-      launchError(recordIoError(table, kWriteError, 1011, code));
+      launchError(writeError(table, table.tableFileName, code));
       return false;
     }
   }
   if (table.hasMemo && table.memoWritten) {
     table.memoWritten = false;
     if (unsigned code = flushFile(table.memoFile)) {
-      launchError(driverError(table, kWriteError, 1011, table.memoFileName, code));
+      launchError(writeError(table, table.memoFileName, code));
       return false;
     }
   }

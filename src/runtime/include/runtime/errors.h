@@ -5,23 +5,56 @@
 
 namespace runtime {
 
-// General codes that the runtime raises; their texts are in the one
-// description table in errors.cpp.
+// The general codes with their names and English descriptions, 0 to 50: the
+// one list from which both the constants and the description texts come.
+// Codes 9, 10, 19, 26 to 29 and 42 to 44 have no text and no name.
+#define RUNTIME_GENERAL_CODES(XX)                     \
+  XX(0, kUnknownError, "Unknown error")               \
+  XX(1, kArgumentError, "Argument error")             \
+  XX(2, kBoundError, "Bound error")                   \
+  XX(3, kStringOverflow, "String overflow")           \
+  XX(4, kNumericOverflow, "Numeric overflow")         \
+  XX(5, kZeroDivisor, "Zero divisor")                 \
+  XX(6, kNumericError, "Numeric error")               \
+  XX(7, kSyntaxError, "Syntax error")                 \
+  XX(8, kOperationTooComplex, "Operation too complex") \
+  XX(11, kMemoryLow, "Memory low")                    \
+  XX(12, kUndefinedFunction, "Undefined function")    \
+  XX(13, kNoExportedMethod, "No exported method")     \
+  XX(14, kVariableMissing, "Variable does not exist") \
+  XX(15, kAliasMissing, "Alias does not exist")       \
+  XX(16, kNoExportedVariable, "No exported variable") \
+  XX(17, kIllegalAlias, "Illegal characters in alias") \
+  XX(18, kAliasInUse, "Alias already in use")         \
+  XX(20, kCreateError, "Create error")                \
+  XX(21, kOpenError, "Open error")                    \
+  XX(22, kCloseError, "Close error")                  \
+  XX(23, kReadError, "Read error")                    \
+  XX(24, kWriteError, "Write error")                  \
+  XX(25, kPrintError, "Print error")                  \
+  XX(30, kUnsupported, "Operation not supported")     \
+  XX(31, kLimitExceeded, "Limit exceeded")            \
+  XX(32, kCorruption, "Corruption detected")          \
+  XX(33, kDataTypeError, "Data type error")           \
+  XX(34, kDataWidthError, "Data width error")         \
+  XX(35, kWorkareaNotInUse, "Workarea not in use")    \
+  XX(36, kWorkareaNotIndexed, "Workarea not indexed") \
+  XX(37, kExclusiveRequired, "Exclusive required")    \
+  XX(38, kLockRequired, "Lock required")              \
+  XX(39, kWriteNotAllowed, "Write not allowed")       \
+  XX(40, kAppendLockFailed, "Append lock failed")     \
+  XX(41, kLockFailure, "Lock Failure")                \
+  XX(45, kDestructorFailure, "Object destructor failure") \
+  XX(46, kArrayAccess, "array access")                \
+  XX(47, kArrayAssign, "array assign")                \
+  XX(48, kArrayDimension, "array dimension")          \
+  XX(49, kNotAnArray, "not an array")                 \
+  XX(50, kConditional, "conditional")
+
 enum GeneralCode : int {
-  kArgumentError = 1,
-  kZeroDivisor = 5,
-  kSyntaxError = 7,
-  kVariableMissing = 14,
-  kIllegalAlias = 17,
-  kAliasInUse = 18,
-  kOpenError = 21,
-  kReadError = 23,
-  kWriteError = 24,
-  kCorruption = 32,
-  kDataTypeError = 33,
-  kDataWidthError = 34,
-  kWorkareaNotInUse = 35,
-  kAppendLockFailed = 40,
+#define RUNTIME_GENERAL_CODE(code, name, text) name = code,
+  RUNTIME_GENERAL_CODES(RUNTIME_GENERAL_CODE)
+#undef RUNTIME_GENERAL_CODE
 };
 
 // Windows system error numbers: the operating-system codes of error records.
@@ -65,8 +98,25 @@ constexpr int kSeverityError = 2;
 // English description of a general code, "" for codes without text.
 std::string errorDescription(int genCode);
 
+// What a raised error lets the handler answer.
+enum class Allows {
+  Nothing,
+  Default,         // fail quietly
+  Retry,           // try the failed step again
+  RetryOrDefault,  // either of the two
+  Substitute,      // the handler's value stands in for the result
+};
+
 // A record of severity error with the description of its general code.
-ErrorRecord makeError(int genCode, int subCode, const char* subsystem);
+ErrorRecord makeError(int genCode, int subCode, const char* subsystem, Allows allows = Allows::Nothing);
+
+// The errors of the language core ("BASE"); the table engine's are its own.
+// A routine given an argument it cannot use; the handler's value stands in.
+ErrorRecord argumentError(int subCode, const std::string& routine);
+// A text that does not compile as an expression, for the operator named.
+ErrorRecord syntaxError(const std::string& operation);
+// A name that is no variable; the handler may ask to look again.
+ErrorRecord variableMissingError(const std::string& name);
 
 // The handler's answer: no value, a logical or a number.
 struct ErrorAnswer {
@@ -110,6 +160,10 @@ constexpr int kFailureConsole = 10001;
 // Reports on the console's error output and in the internal-error log, then
 // ends the process with exit code 1.
 [[noreturn]] void unrecoverableFailure(int code, const std::string& text);
+
+// Notes in the internal-error log the system's own error behind an OS code
+// that has no closer Windows number, so that a reported code can be traced.
+void logUnmappedSystemError(const std::string& systemError, unsigned osCode);
 
 // File name of the internal-error log in the current folder.
 extern const char* const kInternalErrorLogName;
