@@ -120,6 +120,17 @@ class OddFilesTest(TableFolderTest):
                 run = self.run_until_box([name, "PFAD", "D:\\Neu"])
                 self.assertIn(("Error DBFNTX/1010  Read error: %s" % name).encode(), run.stderr)
 
+    def test_general_failure_traced_in_the_internal_log(self):
+        # A FIFO cannot be read at an offset, which has no closer Windows
+        # number: the box says DOS Error 31, the internal log which error it was.
+        os.mkfifo(self.path("fifo.dbf"))
+        run = self.run_until_box(["fifo.dbf", "PFAD", "D:\\Neu"])
+        self.assertIn(b"Error DBFNTX/1010  Read error: fifo.dbf (DOS Error 31)", run.stderr)
+        entry = self.read("zeltrovan-internal.log").split(b"\n")
+        self.assertEqual(entry[2], ("System error %d (%s) reported as OS code 31"
+                                    % (errno.ESPIPE, os.strerror(errno.ESPIPE))).encode())
+        self.assertEqual(entry[3:], [b"Called from DBUSEAREA(0)", b"Called from MAIN(31)", b"------", b""])
+
 
 if __name__ == "__main__":
     unittest.main()
