@@ -8,47 +8,47 @@ namespace runtime {
 // The general codes with their names and English descriptions, 0 to 50: the
 // one list from which both the constants and the description texts come.
 // Codes 9, 10, 19, 26 to 29 and 42 to 44 have no text and no name.
-#define RUNTIME_GENERAL_CODES(XX)                     \
-  XX(0, kUnknownError, "Unknown error")               \
-  XX(1, kArgumentError, "Argument error")             \
-  XX(2, kBoundError, "Bound error")                   \
-  XX(3, kStringOverflow, "String overflow")           \
-  XX(4, kNumericOverflow, "Numeric overflow")         \
-  XX(5, kZeroDivisor, "Zero divisor")                 \
-  XX(6, kNumericError, "Numeric error")               \
-  XX(7, kSyntaxError, "Syntax error")                 \
-  XX(8, kOperationTooComplex, "Operation too complex") \
-  XX(11, kMemoryLow, "Memory low")                    \
-  XX(12, kUndefinedFunction, "Undefined function")    \
-  XX(13, kNoExportedMethod, "No exported method")     \
-  XX(14, kVariableMissing, "Variable does not exist") \
-  XX(15, kAliasMissing, "Alias does not exist")       \
-  XX(16, kNoExportedVariable, "No exported variable") \
-  XX(17, kIllegalAlias, "Illegal characters in alias") \
-  XX(18, kAliasInUse, "Alias already in use")         \
-  XX(20, kCreateError, "Create error")                \
-  XX(21, kOpenError, "Open error")                    \
-  XX(22, kCloseError, "Close error")                  \
-  XX(23, kReadError, "Read error")                    \
-  XX(24, kWriteError, "Write error")                  \
-  XX(25, kPrintError, "Print error")                  \
-  XX(30, kUnsupported, "Operation not supported")     \
-  XX(31, kLimitExceeded, "Limit exceeded")            \
-  XX(32, kCorruption, "Corruption detected")          \
-  XX(33, kDataTypeError, "Data type error")           \
-  XX(34, kDataWidthError, "Data width error")         \
-  XX(35, kWorkareaNotInUse, "Workarea not in use")    \
-  XX(36, kWorkareaNotIndexed, "Workarea not indexed") \
-  XX(37, kExclusiveRequired, "Exclusive required")    \
-  XX(38, kLockRequired, "Lock required")              \
-  XX(39, kWriteNotAllowed, "Write not allowed")       \
-  XX(40, kAppendLockFailed, "Append lock failed")     \
-  XX(41, kLockFailure, "Lock Failure")                \
+#define RUNTIME_GENERAL_CODES(XX)                         \
+  XX(0, kUnknownError, "Unknown error")                   \
+  XX(1, kArgumentError, "Argument error")                 \
+  XX(2, kBoundError, "Bound error")                       \
+  XX(3, kStringOverflow, "String overflow")               \
+  XX(4, kNumericOverflow, "Numeric overflow")             \
+  XX(5, kZeroDivisor, "Zero divisor")                     \
+  XX(6, kNumericError, "Numeric error")                   \
+  XX(7, kSyntaxError, "Syntax error")                     \
+  XX(8, kOperationTooComplex, "Operation too complex")    \
+  XX(11, kMemoryLow, "Memory low")                        \
+  XX(12, kUndefinedFunction, "Undefined function")        \
+  XX(13, kNoExportedMethod, "No exported method")         \
+  XX(14, kVariableMissing, "Variable does not exist")     \
+  XX(15, kAliasMissing, "Alias does not exist")           \
+  XX(16, kNoExportedVariable, "No exported variable")     \
+  XX(17, kIllegalAlias, "Illegal characters in alias")    \
+  XX(18, kAliasInUse, "Alias already in use")             \
+  XX(20, kCreateError, "Create error")                    \
+  XX(21, kOpenError, "Open error")                        \
+  XX(22, kCloseError, "Close error")                      \
+  XX(23, kReadError, "Read error")                        \
+  XX(24, kWriteError, "Write error")                      \
+  XX(25, kPrintError, "Print error")                      \
+  XX(30, kUnsupported, "Operation not supported")         \
+  XX(31, kLimitExceeded, "Limit exceeded")                \
+  XX(32, kCorruption, "Corruption detected")              \
+  XX(33, kDataTypeError, "Data type error")               \
+  XX(34, kDataWidthError, "Data width error")             \
+  XX(35, kWorkareaNotInUse, "Workarea not in use")        \
+  XX(36, kWorkareaNotIndexed, "Workarea not indexed")     \
+  XX(37, kExclusiveRequired, "Exclusive required")        \
+  XX(38, kLockRequired, "Lock required")                  \
+  XX(39, kWriteNotAllowed, "Write not allowed")           \
+  XX(40, kAppendLockFailed, "Append lock failed")         \
+  XX(41, kLockFailure, "Lock Failure")                    \
   XX(45, kDestructorFailure, "Object destructor failure") \
-  XX(46, kArrayAccess, "array access")                \
-  XX(47, kArrayAssign, "array assign")                \
-  XX(48, kArrayDimension, "array dimension")          \
-  XX(49, kNotAnArray, "not an array")                 \
+  XX(46, kArrayAccess, "array access")                    \
+  XX(47, kArrayAssign, "array assign")                    \
+  XX(48, kArrayDimension, "array dimension")              \
+  XX(49, kNotAnArray, "not an array")                     \
   XX(50, kConditional, "conditional")
 
 enum GeneralCode : int {
