@@ -4,6 +4,7 @@
 #include "dbf_builder.h"
 #include "runtime/table/table.h"
 #include "table/table_names.h"
+#include "table/work_areas.h"
 #include "table_fixture.h"
 
 using namespace runtime;
@@ -402,7 +403,7 @@ TEST_F(TableTest, TablesWithoutFields) {
   endsAtOnce.slots[0][0] = 0x0D;
   for (const DbfBuilder& builder : {none, endsAtOnce}) {
     ASSERT_TRUE(open("katalog.dbf", builder));
-    EXPECT_EQ(currentTable()->fieldCount, 0);
+    EXPECT_EQ(currentTable()->fields.size(), 0u);
     EXPECT_EQ(FIELDPOS("PFAD"), 0);
     EXPECT_EQ(FIELDTYPE(1), "");
     DBCLOSEALL();
@@ -438,7 +439,7 @@ TEST_F(TableTest, FieldTypeTexts) {
   EXPECT_EQ(FIELDTYPE(4), "N");
   EXPECT_EQ(FIELDTYPE(0), "");
   EXPECT_EQ(FIELDTYPE(5), "");
-  EXPECT_EQ(currentTable()->fieldCount, 4);
+  EXPECT_EQ(currentTable()->fields.size(), 4u);
   EXPECT_EQ(currentTable()->nullFlagsOffset, 1 + 20 + 20 + 20 + 4);
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/clock.h"
 #include "runtime/settings.h"
 #include "runtime/table/table.h"
+#include "table/work_areas.h"
 #include "table_fixture.h"
 
 using namespace runtime;
@@ -386,7 +387,7 @@ TEST_F(RecordTest, FailedRowVersionWriteLeavesTheRecordPending) {
                          currentTable()->recordNumber, writes);
             // Through the table's own handle: the open is exclusive.
             std::string file(original.size() + 1, '\0');
-            IoResult read = systemFileCalls().readAt(currentTable()->tableFile, 0, file.data(), file.size());
+            IoResult read = systemFileCalls().readAt(currentTable()->tableFile.get(), 0, file.data(), file.size());
             file.resize(read.count);
             if (file == original) std::fprintf(stderr, " unchanged");
           };

@@ -32,24 +32,22 @@ TEST(TableVersion, AcceptsTheKnownVersionBytesAndNoOther) {
     uint8_t flags;
     TableKind kind;
     MemoKind memo;
-    bool encrypted;
   };
   const Case accepted[] = {
-      {0x03, 0, TableKind::Standard, MemoKind::None, false}, {0x07, 0, TableKind::Standard, MemoKind::None, false},
-      {0x06, 0, TableKind::Standard, MemoKind::None, true},  {0x83, 0, TableKind::Standard, MemoKind::Dbt, false},
-      {0x87, 0, TableKind::Standard, MemoKind::Dbt, false},  {0x86, 0, TableKind::Standard, MemoKind::Dbt, true},
-      {0xE5, 0, TableKind::Standard, MemoKind::Smt, false},  {0xE6, 0, TableKind::Standard, MemoKind::Smt, true},
-      {0xF5, 0, TableKind::Standard, MemoKind::Fpt, false},  {0xF6, 0, TableKind::Standard, MemoKind::Fpt, true},
-      {0x30, 0, TableKind::Extended, MemoKind::None, false}, {0x31, 2, TableKind::Extended, MemoKind::Fpt, false},
-      {0x32, 3, TableKind::Extended, MemoKind::Fpt, false},  {0x30, 1, TableKind::Extended, MemoKind::None, false},
-      {0x83, 2, TableKind::Standard, MemoKind::Dbt, false},
+      {0x03, 0, TableKind::Standard, MemoKind::None}, {0x07, 0, TableKind::Standard, MemoKind::None},
+      {0x06, 0, TableKind::Standard, MemoKind::None}, {0x83, 0, TableKind::Standard, MemoKind::Dbt},
+      {0x87, 0, TableKind::Standard, MemoKind::Dbt},  {0x86, 0, TableKind::Standard, MemoKind::Dbt},
+      {0xE5, 0, TableKind::Standard, MemoKind::Smt},  {0xE6, 0, TableKind::Standard, MemoKind::Smt},
+      {0xF5, 0, TableKind::Standard, MemoKind::Fpt},  {0xF6, 0, TableKind::Standard, MemoKind::Fpt},
+      {0x30, 0, TableKind::Extended, MemoKind::None}, {0x31, 2, TableKind::Extended, MemoKind::Fpt},
+      {0x32, 3, TableKind::Extended, MemoKind::Fpt},  {0x30, 1, TableKind::Extended, MemoKind::None},
+      {0x83, 2, TableKind::Standard, MemoKind::Dbt},
   };
   for (const Case& c : accepted) {
     auto version = tableVersion(c.version, c.flags);
     ASSERT_TRUE(version) << int(c.version);
     EXPECT_EQ(version->tableKind, c.kind) << int(c.version);
     EXPECT_EQ(version->memoKind, c.memo) << int(c.version);
-    EXPECT_EQ(version->encrypted, c.encrypted) << int(c.version);
   }
   int acceptedCount = 0;
   for (int byte = 0; byte < 256; ++byte) acceptedCount += tableVersion(uint8_t(byte), 0).has_value();
@@ -164,7 +162,7 @@ TEST(Descriptors, NamesOffsetsAndRecordLength) {
   builder.field(" pfad", 'C', 20).field(std::string("NR\0XYZ", 6), 'N', 5).field("ABCDEFGHIJK", 'C', 3).field("leer  ", 'L', 1);
   OpenTable table;
   ASSERT_TRUE(parse(builder, table));
-  ASSERT_EQ(table.fieldCount, 4);
+  ASSERT_EQ(table.fields.size(), 4u);
   EXPECT_EQ(table.fields[0].name, "PFAD");
   EXPECT_EQ(table.fields[1].name, "NR");
   EXPECT_EQ(table.fields[2].name, "ABCDEFGHIJ");  // byte 10 counts as NUL
@@ -184,14 +182,14 @@ TEST(Descriptors, ScanEndsAtTheTerminatorSlot) {
   builder.headerLength = 32 + 64 + 1;
   OpenTable table;
   ASSERT_TRUE(parse(builder, table));
-  EXPECT_EQ(table.fieldCount, 1);
+  EXPECT_EQ(table.fields.size(), 1u);
 
   DbfBuilder firstEnds;
   firstEnds.field("A", 'C', 5);
   firstEnds.slots[0][0] = 0x0D;
   OpenTable none;
   ASSERT_TRUE(parse(firstEnds, none));
-  EXPECT_EQ(none.fieldCount, 0);
+  EXPECT_EQ(none.fields.size(), 0u);
   EXPECT_EQ(none.recordLength, 1);
 }
 
@@ -284,7 +282,7 @@ TEST(NullFlags, BitsAreHandedOutInOrder) {
   builder.field("_NullFlags", '0', 1, 0, 0x01);
   OpenTable table;
   ASSERT_TRUE(parse(builder, table));
-  EXPECT_EQ(table.fieldCount, 3);
+  EXPECT_EQ(table.fields.size(), 3u);
   EXPECT_EQ(table.fields[0].nullBit, 0);
   EXPECT_EQ(table.fields[1].lengthBit, 1);
   EXPECT_EQ(table.fields[1].nullBit, 2);
@@ -324,7 +322,7 @@ TEST(Descriptors, HeaderLengthBelowTheDescriptorsIsCorrupt) {
   announcesOne.headerLength = 32 + 32 + 31;
   OpenTable table;
   EXPECT_TRUE(parse(announcesOne, table));
-  EXPECT_EQ(table.fieldCount, 1);
+  EXPECT_EQ(table.fields.size(), 1u);
 }
 
 // Random slots never give a field outside its record or a null bit outside its field.
