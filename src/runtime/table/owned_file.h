@@ -11,20 +11,14 @@ class OwnedFile {
   OwnedFile& operator=(OwnedFile&& other) noexcept {
     if (this != &other) {
       close();
-      handle_ = other.release();
+      handle_ = other.handle_;
+      other.handle_ = kNoFile;
     }
     return *this;
   }
   ~OwnedFile() { close(); }
 
   FileHandle get() const { return handle_; }
-
-  // Gives the file up without closing it; it stays open until the process ends.
-  FileHandle release() {
-    FileHandle handle = handle_;
-    handle_ = kNoFile;
-    return handle;
-  }
 
  private:
   void close() {

@@ -94,15 +94,9 @@ void DBCOMMITALL() {
 
 void DBCLOSEALL() {
   ProcFrame frame("DBCLOSEALL");
-  // A table whose write-back fails keeps its files open until the process
-  // ends; its work area is released all the same.
-  for (uint16_t area = 1; area <= workAreas().tables.size(); ++area) {
-    if (closeTable(area)) continue;
-    if (OpenTable* table = tableInArea(area)) {
-      table->tableFile.release();
-      table->memoFile.release();
-    }
-  }
+  // The errors of a failed write-back or flush allow neither retry nor
+  // default: the run ends before it could come back here with a table left.
+  for (uint16_t area = 1; area <= workAreas().tables.size(); ++area) closeTable(area);
   workAreas().tables.clear();
   selectArea(1);
 }

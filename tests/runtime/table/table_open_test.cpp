@@ -474,4 +474,34 @@ TEST_F(TableTest, OpenWritesNothing) {
   EXPECT_EQ(read("katalog.fpt"), memo);
 }
 
+// The files of a failed open close with its table, also when the handler
+// has closed every table before it answers.
+TEST_F(TableTest, FailedOpenLeavesNoFileOpen) {
+  DbfBuilder memoTable = pathTable();
+  memoTable.version = 0x83;
+  write("my-table.dbf", memoTable.bytes());
+  write("my-table.dbt", std::string(512, '\0'));
+  EXPECT_FALSE(DBUSEAREA(false, std::nullopt, path("my-table.dbf"), std::nullopt, std::nullopt, false));
+  ASSERT_EQ(raisedErrors().size(), 1u);
+  EXPECT_EQ(describe(raisedErrors()[0].record), "DBCMD/17/1010");
+
+  raisedErrors().clear();
+  write("fehlt.dbf", memoTable.bytes());
+  ERRORBLOCK([](const ErrorRecord& error) {
+    raisedErrors().push_back({error, PROCNAME(0)});
+    DBCLOSEALL();
+    return ErrorAnswer::ofLogical(true);
+  });
+  EXPECT_FALSE(DBUSEAREA(false, std::nullopt, path("fehlt.dbf"), std::nullopt, std::nullopt, false));
+  ASSERT_EQ(raisedErrors().size(), 1u);  // no retry once the table is gone
+  EXPECT_EQ(describe(raisedErrors()[0].record), "DBFNTX/21/1002");
+  EXPECT_EQ(currentTable(), nullptr);
+
+  for (const char* name : {"my-table.dbf", "my-table.dbt", "fehlt.dbf"}) {
+    OpenResult again = openExistingFile(path(name), FileShare::None);
+    EXPECT_NE(again.handle, kNoFile) << name;
+    closeFile(again.handle);
+  }
+}
+
 }  // namespace
