@@ -9,8 +9,7 @@
 #include "table_fixture.h"
 
 using namespace runtime;
-using testing_dbf::DbfBuilder;
-using testing_dbf::Slot;
+using namespace testing_dbf;
 
 namespace {
 
@@ -358,7 +357,6 @@ TEST(Descriptors, AnyBytesGiveASoundLayoutOrARefusal) {
 }
 
 TEST(MemoHeader, BlockSizeRules) {
-  using testing_dbf::fptHeader;
   struct Case {
     std::string header;
     MemoKind kind;
