@@ -325,7 +325,8 @@ TEST_F(TableTest, MemoErrorsWithoutDefault) {
   auto openTable = [this](const char* name) {
     return [this, name] { DBUSEAREA(false, std::nullopt, path(name), std::nullopt, std::nullopt, false); };
   };
-  EXPECT_EQ(fieldsOf(errorThatEnds(openTable("k.dbf"))), (ErrorFields{"DBFNTX/21/1056", 0, path("k"), "", "DBUSEAREA"}));
+  EXPECT_EQ(fieldsOf(errorThatEnds(openTable("k.dbf"))),
+            (ErrorFields{"DBFNTX/21/1056", 0, path("k"), "", "DBUSEAREA"}));
 
   memoField.version = 0xF5;
   write("f.dbf", memoField.bytes());

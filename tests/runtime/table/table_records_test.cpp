@@ -34,6 +34,21 @@ void countCalls() {
 IoResult failingRead(FileHandle, uint64_t, void*, size_t) { return IoResult{5, kOsAlreadyExists}; }
 IoResult failingWrite(FileHandle, uint64_t, const void*, size_t) { return IoResult{0, kOsGenFailure}; }
 
+// Every write answered by this result, counted.
+IoResult writeFailure;
+
+// Assigns the first record and skips, with every write failing as writeFailure says.
+void assignAndSkipWithWritesFailing() {
+  countCalls();
+  fileCalls().writeAt = [](FileHandle, uint64_t, const void*, size_t) {
+    ++writes;
+    return writeFailure;
+  };
+  DBGOTOP();
+  fieldPut("PFAD", "neu");
+  DBSKIP();
+}
+
 DbfBuilder threeRecords() {
   DbfBuilder table;
   table.field("PFAD", 'C', 10).field("NR", 'N', 3);
@@ -362,35 +377,23 @@ TEST_F(RecordTest, FailedRowVersionWriteLeavesTheRecordPending) {
     unsigned reported;
   };
   const Case cases[] = {{{0, kOsDiskFull}, kOsDiskFull}, {{31, 0}, 0}, {{0, kOsPrivilegeNotHeld}, kOsAccessDenied}};
-  static IoResult failure;
   const std::string original = stampedTable().bytes();
   for (const Case& c : cases) {
-    failure = c.result;
+    writeFailure = c.result;
     ASSERT_TRUE(open("katalog.dbf", stampedTable()));
     bool pending = false;
     uint32_t record = 0;
     int writesSeen = 0;
     std::string file;
-    RaisedError ended = errorThatEnds(
-        [] {
-          countCalls();
-          fileCalls().writeAt = [](FileHandle, uint64_t, const void*, size_t) {
-            ++writes;
-            return failure;
-          };
-          DBGOTOP();
-          fieldPut("PFAD", "neu");
-          DBSKIP();
-        },
-        [&] {
-          pending = currentTable()->recordChanged;
-          record = currentTable()->recordNumber;
-          writesSeen = writes;
-          // Through the table's own handle: the open is exclusive.
-          file.assign(original.size() + 1, '\0');
-          IoResult read = systemFileCalls().readAt(currentTable()->tableFile, 0, file.data(), file.size());
-          file.resize(read.count);
-        });
+    RaisedError ended = errorThatEnds(assignAndSkipWithWritesFailing, [&] {
+      pending = currentTable()->recordChanged;
+      record = currentTable()->recordNumber;
+      writesSeen = writes;
+      // Through the table's own handle: the open is exclusive.
+      file.assign(original.size() + 1, '\0');
+      IoResult read = systemFileCalls().readAt(currentTable()->tableFile, 0, file.data(), file.size());
+      file.resize(read.count);
+    });
     EXPECT_EQ(fieldsOf(ended), (ErrorFields{"DBFNTX/24/1011", c.reported, path("katalog.dbf"), "", "DBSKIP"}));
     EXPECT_TRUE(pending);
     EXPECT_EQ(record, 1u);
@@ -459,31 +462,22 @@ TEST_F(RecordTest, FailedWriteLeavesTheRecordPending) {
                         {{3, kOsAlreadyExists}, kOsAccessDenied},
                         {{0, kOsPrivilegeNotHeld}, kOsAccessDenied},
                         {{13, 0}, 0}};
-  static IoResult failure;
   for (const Case& c : cases) {
-    failure = c.result;
+    writeFailure = c.result;
     openThree();
     bool pending = false;
     uint32_t record = 0;
     int flushesSeen = -1;
     std::string file;
-    RaisedError ended = errorThatEnds(
-        [] {
-          countCalls();
-          fileCalls().writeAt = [](FileHandle, uint64_t, const void*, size_t) { return failure; };
-          DBGOTOP();
-          fieldPut("PFAD", "neu");
-          DBSKIP();
-        },
-        // As the run's handler does: close all tables, which writes the record again.
-        [&] {
-          pending = currentTable()->recordChanged;
-          record = currentTable()->recordNumber;
-          flushesSeen = flushes;
-          fileCalls().writeAt = systemFileCalls().writeAt;
-          DBCLOSEALL();
-          file = read("katalog.dbf");
-        });
+    // As the run's handler does: close all tables, which writes the record again.
+    RaisedError ended = errorThatEnds(assignAndSkipWithWritesFailing, [&] {
+      pending = currentTable()->recordChanged;
+      record = currentTable()->recordNumber;
+      flushesSeen = flushes;
+      fileCalls().writeAt = systemFileCalls().writeAt;
+      DBCLOSEALL();
+      file = read("katalog.dbf");
+    });
     EXPECT_EQ(fieldsOf(ended), (ErrorFields{"DBFNTX/24/1011", c.reported, path("katalog.dbf"), "", "DBSKIP"}));
     EXPECT_TRUE(pending);
     EXPECT_EQ(record, 1u);
