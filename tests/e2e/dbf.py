@@ -5,7 +5,9 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from dbf_table import build  # noqa: E402,F401  (the tests build their tables through this module)
+import dbf_table  # noqa: E402
+
+build = dbf_table.build
 
 
 def record_bytes(table, index):
