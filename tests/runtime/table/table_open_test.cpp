@@ -8,10 +8,7 @@
 #include "table_fixture.h"
 
 using namespace runtime;
-using testing_dbf::DbfBuilder;
-using testing_dbf::describe;
-using testing_dbf::raisedErrors;
-using testing_dbf::TableTest;
+using namespace testing_dbf;
 
 namespace {
 
@@ -258,7 +255,6 @@ TEST_F(TableTest, FileHeldOpenElsewhereFailsQuietly) {
 }
 
 TEST_F(TableTest, MemoFiles) {
-  using testing_dbf::fptHeader;
   struct Case {
     const char* what;
     uint8_t version;
@@ -327,22 +323,17 @@ TEST_F(TableTest, MemoErrorsWithoutDefault) {
   DbfBuilder memoField;
   memoField.field("PFAD", 'C', 8).field("NOTIZ", 'M', 10);
   write("k.dbf", memoField.bytes());
-  EXPECT_EXIT(
-      {
-        ERRORBLOCK(testing_dbf::reportAndExit);
-        DBUSEAREA(false, std::nullopt, path("k.dbf"), std::nullopt, std::nullopt, false);
-      },
-      testing::ExitedWithCode(3), "raised DBFNTX/1056 gen 21 os 0 file=.*k op= in DBUSEAREA");
+  auto openTable = [this](const char* name) {
+    return [this, name] { DBUSEAREA(false, std::nullopt, path(name), std::nullopt, std::nullopt, false); };
+  };
+  EXPECT_EQ(fieldsOf(errorThatEnds(openTable("k.dbf"))),
+            (ErrorFields{"DBFNTX/21/1056", 0, path("k"), "", "DBUSEAREA"}));
 
   memoField.version = 0xF5;
   write("f.dbf", memoField.bytes());
-  write("f.fpt", testing_dbf::fptHeader(0));
-  EXPECT_EXIT(
-      {
-        ERRORBLOCK(testing_dbf::reportAndExit);
-        DBUSEAREA(false, std::nullopt, path("f.dbf"), std::nullopt, std::nullopt, false);
-      },
-      testing::ExitedWithCode(3), "raised DBFNTX/1012 gen 32 os 0 file=.*f.fpt op= in DBUSEAREA");
+  write("f.fpt", fptHeader(0));
+  EXPECT_EQ(fieldsOf(errorThatEnds(openTable("f.dbf"))),
+            (ErrorFields{"DBFNTX/32/1012", 0, path("f.fpt"), "", "DBUSEAREA"}));
 }
 
 TEST_F(TableTest, AliasIsCheckedAfterBothFilesOpened) {
@@ -465,7 +456,7 @@ TEST_F(TableTest, OpenWritesNothing) {
   DbfBuilder builder = pathTable();
   builder.version = 0xF5;
   builder.field("NOTIZ", 'M', 10);
-  std::string memo = testing_dbf::fptHeader(64);
+  std::string memo = fptHeader(64);
   write("katalog.fpt", memo);
   ASSERT_TRUE(open("katalog.dbf", builder));
   DBCOMMITALL();

@@ -9,8 +9,7 @@
 #include "table_fixture.h"
 
 using namespace runtime;
-using testing_dbf::DbfBuilder;
-using testing_dbf::Slot;
+using namespace testing_dbf;
 
 namespace {
 
@@ -66,50 +65,51 @@ TEST(DescriptorSlots, CountIsSixteenBitArithmetic) {
 }
 
 TEST(TypeBytes, GiveKindLengthAndFlags) {
+  const auto X = TableKind::Extended;
   struct Case {
     uint8_t type;
     uint8_t len, high;
     FieldKind kind;
-    uint16_t length, decimals, flags;
+    uint16_t length;
     uint32_t width;
-    TableKind table;
+    uint16_t decimals = 0;
+    uint16_t flags = 0;
+    TableKind table = TableKind::Standard;
   };
-  const auto S = TableKind::Standard;
-  const auto X = TableKind::Extended;
   const Case cases[] = {
-      {'C', 20, 0, FieldKind::Character, 20, 0, 0, 20, S},
-      {'C', 44, 1, FieldKind::Character, 300, 0, 0, 300, S},
-      {0x1A, 21, 0, FieldKind::Character, 10, 0, 0x40, 20, S},
-      {0x1B, 22, 0, FieldKind::VariableLength, 10, 0, 0x40, 22, S},
-      {'L', 7, 0, FieldKind::Logical, 1, 0, 0, 1, S},
-      {'D', 3, 0, FieldKind::Date, 3, 0, 0, 3, S},
-      {'D', 4, 0, FieldKind::Date, 4, 0, 0, 4, S},
-      {'D', 5, 0, FieldKind::Date, 8, 0, 0, 8, S},
-      {'N', 10, 2, FieldKind::Numeric, 10, 2, 0, 10, S},
-      {'F', 12, 3, FieldKind::Float, 12, 3, 0, 12, S},
-      {'I', 2, 0, FieldKind::Integer, 2, 0, 0, 2, S},
-      {'I', 8, 1, FieldKind::Integer, 8, 1, 0, 8, S},
-      {'I', 5, 0, FieldKind::Integer, 4, 0, 0, 4, S},
-      {'2', 9, 3, FieldKind::Integer, 2, 0, 0, 2, S},
-      {'4', 9, 0, FieldKind::Integer, 4, 0, 0, 4, S},
-      {'B', 8, 2, FieldKind::Double, 8, 2, 0, 8, S},
-      {'8', 8, 0, FieldKind::Double, 8, 0, 0, 8, S},
-      {'Y', 3, 0, FieldKind::Currency, 3, 0, 0, 3, S},
-      {'Y', 6, 4, FieldKind::Currency, 8, 4, 0, 8, S},
-      {'T', 4, 0, FieldKind::Time, 4, 0, 0, 4, S},
-      {'T', 8, 0, FieldKind::Timestamp, 8, 0, 0, 8, S},
-      {'@', 8, 0, FieldKind::Timestamp, 8, 0, 0, 8, S},
-      {'=', 8, 0, FieldKind::ModificationTime, 8, 0, 0, 8, S},
-      {'^', 8, 0, FieldKind::RowVersion, 8, 0, 0, 8, S},
-      {'+', 4, 0, FieldKind::AutoIncrement, 4, 0, 0, 4, S},
-      {'M', 10, 0, FieldKind::Memo, 10, 0, 0, 10, S},
-      {0x1C, 4, 0, FieldKind::Memo, 4, 0, 0x40, 4, S},
-      {'G', 10, 0, FieldKind::Ole, 10, 0, 0x04, 10, S},
-      {'P', 10, 0, FieldKind::Image, 10, 0, 0x04, 10, S},
-      {'W', 10, 0, FieldKind::Blob, 10, 0, 0x04, 10, S},
-      {'V', 5, 0, FieldKind::Any, 5, 0, 0, 5, S},
-      {'V', 9, 0, FieldKind::VariableLength, 9, 0, 0, 9, X},
-      {'Q', 9, 0, FieldKind::VariableLength, 9, 0, 0x04, 9, X},
+      {'C', 20, 0, FieldKind::Character, 20, 20},
+      {'C', 44, 1, FieldKind::Character, 300, 300},
+      {0x1A, 21, 0, FieldKind::Character, 10, 20, 0, 0x40},
+      {0x1B, 22, 0, FieldKind::VariableLength, 10, 22, 0, 0x40},
+      {'L', 7, 0, FieldKind::Logical, 1, 1},
+      {'D', 3, 0, FieldKind::Date, 3, 3},
+      {'D', 4, 0, FieldKind::Date, 4, 4},
+      {'D', 5, 0, FieldKind::Date, 8, 8},
+      {'N', 10, 2, FieldKind::Numeric, 10, 10, 2},
+      {'F', 12, 3, FieldKind::Float, 12, 12, 3},
+      {'I', 2, 0, FieldKind::Integer, 2, 2},
+      {'I', 8, 1, FieldKind::Integer, 8, 8, 1},
+      {'I', 5, 0, FieldKind::Integer, 4, 4},
+      {'2', 9, 3, FieldKind::Integer, 2, 2},
+      {'4', 9, 0, FieldKind::Integer, 4, 4},
+      {'B', 8, 2, FieldKind::Double, 8, 8, 2},
+      {'8', 8, 0, FieldKind::Double, 8, 8},
+      {'Y', 3, 0, FieldKind::Currency, 3, 3},
+      {'Y', 6, 4, FieldKind::Currency, 8, 8, 4},
+      {'T', 4, 0, FieldKind::Time, 4, 4},
+      {'T', 8, 0, FieldKind::Timestamp, 8, 8},
+      {'@', 8, 0, FieldKind::Timestamp, 8, 8},
+      {'=', 8, 0, FieldKind::ModificationTime, 8, 8},
+      {'^', 8, 0, FieldKind::RowVersion, 8, 8},
+      {'+', 4, 0, FieldKind::AutoIncrement, 4, 4},
+      {'M', 10, 0, FieldKind::Memo, 10, 10},
+      {0x1C, 4, 0, FieldKind::Memo, 4, 4, 0, 0x40},
+      {'G', 10, 0, FieldKind::Ole, 10, 10, 0, 0x04},
+      {'P', 10, 0, FieldKind::Image, 10, 10, 0, 0x04},
+      {'W', 10, 0, FieldKind::Blob, 10, 10, 0, 0x04},
+      {'V', 5, 0, FieldKind::Any, 5, 5},
+      {'V', 9, 0, FieldKind::VariableLength, 9, 9, 0, 0, X},
+      {'Q', 9, 0, FieldKind::VariableLength, 9, 9, 0, 0x04, X},
   };
   for (const Case& c : cases) {
     DbfBuilder builder;
@@ -356,7 +356,6 @@ TEST(Descriptors, AnyBytesGiveASoundLayoutOrARefusal) {
 }
 
 TEST(MemoHeader, BlockSizeRules) {
-  using testing_dbf::fptHeader;
   struct Case {
     std::string header;
     MemoKind kind;
