@@ -24,6 +24,16 @@ void appendInternalLogEntry(const std::string& report) {
   appendInternalLog(programPath() + "\n" + localDateText() + " " + localTimeText() + "\n" + report + "------\n");
 }
 
+// A run counts as active until the handler is left, by any way out: a test's
+// handler leaves by an exception.
+ErrorAnswer runHandler(const ErrorRecord& error) {
+  struct ActiveRun {
+    ActiveRun() { ++activeHandlerRuns; }
+    ~ActiveRun() { --activeHandlerRuns; }
+  } run;
+  return installedHandler(error);
+}
+
 }  // namespace
 
 const char* const kInternalErrorLogName = "zeltrovan-internal.log";
@@ -81,9 +91,7 @@ ErrorResult launchError(const ErrorRecord& error) {
     if (installedHandler == nullptr) unrecoverableFailure(kFailureRecovery, "Error recovery failure");
     unrecoverableFailure(kFailureRecursion, "Too many recursive error handler calls");
   }
-  ++activeHandlerRuns;
-  ErrorAnswer answer = installedHandler(error);
-  --activeHandlerRuns;
+  ErrorAnswer answer = runHandler(error);
 
   if (error.CANSUBSTITUTE) return {ErrorOutcome::Substitute, answer};
   if (answer.kind == ErrorAnswer::Kind::Logical) {

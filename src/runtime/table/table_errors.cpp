@@ -60,8 +60,8 @@ ErrorRecord recordReadError(const OpenTable& table, unsigned osCode) {
   return driverError(table, kReadError, 1010, table.tableFileName, fileIoOsCode(osCode), Allows::Nothing);
 }
 
-ErrorRecord writeError(const OpenTable& table, const std::string& fileName, unsigned osCode) {
-  return driverError(table, kWriteError, 1011, fileName, fileIoOsCode(osCode), Allows::Nothing);
+ErrorRecord recordWriteError(const OpenTable& table, unsigned osCode) {
+  return driverError(table, kWriteError, 1011, table.tableFileName, fileIoOsCode(osCode), Allows::Nothing);
 }
 
 ErrorRecord fieldTypeError(const OpenTable& table, const std::string& fieldName) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/errors.h"
-#include "runtime/table/table_types.h"
+#include "table/open_table.h"
 
 namespace runtime {
 
@@ -26,8 +26,9 @@ ErrorRecord corruptionError(const OpenTable& table, const std::string& fileName,
 // 23/1010: a record of the table file cannot be read whole.
 ErrorRecord recordReadError(const OpenTable& table, unsigned osCode);
 
-// 24/1011: a record or a row version cannot be written, or a file not flushed.
-ErrorRecord writeError(const OpenTable& table, const std::string& fileName, unsigned osCode);
+// 24/1011: a record or a row version cannot be written to the table file, or
+// the file cannot be flushed.
+ErrorRecord recordWriteError(const OpenTable& table, unsigned osCode);
 
 // 33/1020: a value for a field that takes no text; the handler may let it pass.
 ErrorRecord fieldTypeError(const OpenTable& table, const std::string& fieldName);

@@ -35,11 +35,11 @@ struct Opening {
   bool stillOpen() const { return tableInArea(area) == &table; }
 };
 
-bool openFile(const Opening& opening, const std::string& name, int subCode, FileHandle& handle) {
+bool openFile(const Opening& opening, const std::string& name, int subCode, OwnedFile& file) {
   for (;;) {
     OpenResult opened = openExistingFile(name, opening.share);
     if (opened.handle != kNoFile) {
-      handle = opened.handle;
+      file = OwnedFile(opened.handle);
       return true;
     }
     if (!opening.retryAsked(openError(opening.table, subCode, name, opened.osCode))) return false;
@@ -50,7 +50,7 @@ bool readHeader(const Opening& opening) {
   OpenTable& table = opening.table;
   for (;;) {
     uint8_t header[kHeaderSize];
-    IoResult read = readAt(table.tableFile, 0, header, sizeof header);
+    IoResult read = readAt(table.tableFile.get(), 0, header, sizeof header);
     std::optional<TableVersion> version;
     ErrorRecord error;
     if (read.count < sizeof header) {
@@ -58,10 +58,8 @@ bool readHeader(const Opening& opening) {
     } else if (!(version = tableVersion(header[0], header[28]))) {
       error = corruptionError(table, table.tableFileName, read.osCode, Allows::RetryOrDefault);
     } else {
-      table.versionByte = header[0];
       table.tableKind = version->tableKind;
       table.memoKind = version->memoKind;
-      table.encrypted = version->encrypted;
       table.hasMemo = version->memoKind != MemoKind::None;
       table.headerLength = static_cast<uint16_t>(header[8] | header[9] << 8);
       return true;
@@ -78,10 +76,10 @@ bool readFields(const Opening& opening) {
   const size_t needed = size_t{slotCount} * kDescriptorSize;
   std::vector<uint8_t> slots;
   for (;;) {
-    uint64_t size = fileSize(table.tableFile);
+    uint64_t size = fileSize(table.tableFile.get());
     slots.resize(size > kHeaderSize ? static_cast<size_t>(std::min<uint64_t>(needed, size - kHeaderSize)) : 0);
     IoResult read;
-    if (!slots.empty()) read = readAt(table.tableFile, kHeaderSize, slots.data(), slots.size());
+    if (!slots.empty()) read = readAt(table.tableFile.get(), kHeaderSize, slots.data(), slots.size());
     if (read.count == needed) break;
     ErrorRecord error = read.osCode != 0 ? openReadError(table, read.osCode)
                                          : corruptionError(table, table.tableFileName, 0, Allows::RetryOrDefault);
@@ -106,7 +104,7 @@ bool openMemo(const Opening& opening) {
     return true;
   }
   uint8_t header[kMemoHeaderSize];
-  IoResult read = readAt(table.memoFile, 0, header, sizeof header);
+  IoResult read = readAt(table.memoFile.get(), 0, header, sizeof header);
   table.memoBlockSize = memoBlockSize(header, read.count, table.memoKind);
   if (table.memoBlockSize != 0) return true;
   launchError(corruptionError(table, table.memoFileName, read.osCode, Allows::Nothing));
@@ -131,7 +129,7 @@ bool takeAlias(const Opening& opening, const std::string& alias) {
 
 void finishOpen(OpenTable& table) {
   table.recordBuffer.assign(table.recordLength, ' ');
-  uint64_t size = fileSize(table.tableFile);
+  uint64_t size = fileSize(table.tableFile.get());
   uint64_t count = size > table.headerLength ? (size - table.headerLength) / table.recordLength : 0;
   table.recordCount = static_cast<uint32_t>(std::min<uint64_t>(count, kMaxRecordCount));
   goToRecord(table, 1);
@@ -150,7 +148,7 @@ bool openSteps(const Opening& opening, const std::string& fileName, const std::s
 }  // namespace
 
 bool DBUSEAREA(bool newArea, const MaybeString& driver, const std::string& fileName, const MaybeString& alias,
-               std::optional<bool> shared, bool readOnly) {
+               std::optional<bool> shared, bool /*readOnly*/) {
   ProcFrame frame("DBUSEAREA");
   uint16_t area = newArea ? firstFreeArea() : currentArea();
   if (!closeTable(area)) return false;
@@ -167,8 +165,6 @@ bool DBUSEAREA(bool newArea, const MaybeString& driver, const std::string& fileN
   table.areaNumber = area;
   table.driverName = kDefaultDriver;
   table.shared = shared.value_or(!runSettings().exclusiveOpen);
-  table.readOnly = readOnly;
-  table.codePage = runSettings().codePage;
   placeTable(std::move(owned));
 
   Opening opening{table, area, table.shared ? FileShare::ReadWrite : FileShare::None};
