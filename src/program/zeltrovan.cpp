@@ -10,6 +10,7 @@
 #include "runtime/files.h"
 #include "runtime/gui_kit.h"
 #include "runtime/settings.h"
+#include "runtime/strings.h"
 #include "runtime/table/table.h"
 
 using namespace runtime;
@@ -71,12 +72,12 @@ void MAIN(const std::vector<std::string>& arguments) {
     MPRAEFIXNEU = "";
   }
   frame.line(16);
-  __SETCENTURY("on");
+  SETCENTURY("on");
   frame.line(17);
   setDateFormat("dd.mm.yyyy");
 
   frame.line(18);
-  if (notEqual(UPPER(RIGHT(MTABELLE, 4)), ".DBF")) {
+  if (doesNotBeginWith(UPPER(RIGHT(MTABELLE, 4)), ".DBF")) {
     frame.line(19);
     MTABELLE = ALLTRIM(MTABELLE) + ".DBF";
   }
@@ -92,7 +93,7 @@ void MAIN(const std::vector<std::string>& arguments) {
   closeFile(MFHNR.handle);
 
   frame.line(27);
-  if (notEqual(RIGHT(MPRAEFIXNEU, 1), "\\")) {
+  if (doesNotBeginWith(RIGHT(MPRAEFIXNEU, 1), "\\")) {
     frame.line(28);
     MPRAEFIXNEU = ALLTRIM(MPRAEFIXNEU) + "\\";
   }
@@ -111,7 +112,7 @@ void MAIN(const std::vector<std::string>& arguments) {
     PENDE("Das Feld " + fieldName + " existiert nicht.");
   }
   frame.line(35);
-  if (notEqual(FIELDTYPE(FIELDPOS(fieldName)), "C")) {
+  if (doesNotBeginWith(FIELDTYPE(FIELDPOS(fieldName)), "C")) {
     frame.line(36);
     PENDE("Das Feld " + fieldName + " ist kein Textfeld.");
   }
@@ -160,7 +161,7 @@ namespace {
 
 [[noreturn]] void endRun(const MaybeString& MGRUND) {
   ProcFrame frame("PENDE", 57);
-  SET_CONSOLE(std::string("on"));
+  SET_CONSOLE("on");
   frame.line(58);
   QOUT();
   frame.line(59);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "runtime/ascii.h"
 #include "runtime/call_stack.h"
 #include "runtime/errors.h"
 
@@ -16,8 +17,7 @@ std::string RIGHT(const MaybeString& s, size_t n) {
 
 std::string UPPER(const std::string& s) {
   std::string out = s;
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = upperAscii(c);
   return out;
 }
 
@@ -34,24 +34,39 @@ std::string ALLTRIM(MaybeString&& s) {
     return "";
   }
   std::string& text = *s;
-  size_t end = text.size();
-  // Fields are mostly blanks at the end: eight at a time first.
-  for (uint64_t word; end >= 8; end -= 8) {
-    std::memcpy(&word, text.data() + end - 8, 8);
-    if (word != 0x2020202020202020u) break;
-  }
-  while (end > 0 && text[end - 1] == ' ') --end;
-  size_t begin = 0;
-  while (begin < end && isBlankByte(text[begin])) ++begin;
-  text.resize(end);
+  const std::string_view kept = allTrimmed(text);
+  const size_t begin = static_cast<size_t>(kept.data() - text.data());
+  text.resize(begin + kept.size());
   text.erase(0, begin);
   return std::move(text);
 }
 
-std::string RTRIM(const std::string& s) {
+std::string RTRIM(const std::string& s) { return std::string(rightTrimmed(s)); }
+
+std::string_view rightTrimmed(std::string_view s) {
   size_t end = s.size();
+  // Fields are mostly blanks at the end: eight at a time first.
+  for (uint64_t word; end >= 8; end -= 8) {
+    std::memcpy(&word, s.data() + end - 8, 8);
+    if (word != 0x2020202020202020u) break;
+  }
   while (end > 0 && s[end - 1] == ' ') --end;
   return s.substr(0, end);
+}
+
+std::string_view allTrimmed(std::string_view s) {
+  s = rightTrimmed(s);
+  size_t begin = 0;
+  while (begin < s.size() && isBlankByte(s[begin])) ++begin;
+  return s.substr(begin);
+}
+
+std::string_view trimmedBy(std::string_view s, bool (*drop)(char)) {
+  size_t begin = 0;
+  size_t end = s.size();
+  while (begin < end && drop(s[begin])) ++begin;
+  while (end > begin && drop(s[end - 1])) --end;
+  return s.substr(begin, end - begin);
 }
 
 std::string CHARREPL(const std::string& from, const std::string& s, const std::string& to) {
@@ -112,8 +127,6 @@ std::string TOKEN(const std::string& s, char separator, size_t n) {
     if (++count == n) return std::string(part.begin, part.end);
   return "";
 }
-
-bool isBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool isEmptyText(const std::string& s) {
   for (char c : s)

@@ -30,6 +30,14 @@ TEST(Strings, AllTrimBytes) {
   }
 }
 
+TEST(Strings, TrimmedByDropsAtBothEndsOnly) {
+  auto blankOrTab = [](char c) { return c == ' ' || c == '\t'; };
+  EXPECT_EQ(trimmedBy(" \tPFAD\t ", blankOrTab), "PFAD");
+  EXPECT_EQ(trimmedBy("A B", blankOrTab), "A B");
+  EXPECT_EQ(trimmedBy("\rA\n", blankOrTab), "\rA\n");
+  EXPECT_EQ(trimmedBy(" \t ", blankOrTab), "");
+}
+
 TEST(Strings, Tokens) {
   struct Case {
     std::string value;
@@ -61,12 +69,28 @@ TEST(Strings, EmptyText) {
   EXPECT_FALSE(isEmptyText(" x "));
 }
 
+TEST(Settings, CenturyByOnAndOffInAnyCase) {
+  const bool saved = runSettings().century;
+  const struct {
+    const char* value;
+    bool from;
+    bool to;
+  } cases[] = {{"on", false, true}, {"ON", false, true}, {"Off", true, false},
+               {"onward", false, false}, {"of", true, true}, {"", true, true}};
+  for (const auto& c : cases) {
+    runSettings().century = c.from;
+    SETCENTURY(c.value);
+    EXPECT_EQ(runSettings().century, c.to) << c.value;
+  }
+  runSettings().century = saved;
+}
+
 TEST(Settings, BeginsWithComparison) {
-  EXPECT_FALSE(notEqual(".DBF", ".DBF"));
-  EXPECT_TRUE(notEqual(".DB", ".DBF"));
-  EXPECT_FALSE(notEqual("C:NU", "C"));
-  EXPECT_TRUE(notEqual("", "\\"));
-  EXPECT_FALSE(notEqual("abc", ""));
+  EXPECT_FALSE(doesNotBeginWith(".DBF", ".DBF"));
+  EXPECT_TRUE(doesNotBeginWith(".DB", ".DBF"));
+  EXPECT_FALSE(doesNotBeginWith("C:NU", "C"));
+  EXPECT_TRUE(doesNotBeginWith("", "\\"));
+  EXPECT_FALSE(doesNotBeginWith("abc", ""));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "posix/console_text.h"
 #include "posix/termination_signals.h"
 #include "runtime/errors.h"
+#include "runtime/text_encoding.h"
 
 namespace runtime {
 namespace {
@@ -140,12 +141,7 @@ char* putCodes(char* out, const ConsoleCell* cells, int count, bool& allOneColum
     if (i == count) return out;
     const char16_t code = cells[i++].code;
     if (!oneColumnWide(code)) allOneColumn = false;
-    if (code >= 0xA0 && code < 0x800) {
-      *out++ = static_cast<char>(0xC0 | (code >> 6));
-      *out++ = static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out = putTerminalCode(out, code);
-    }
+    out = code >= 0xA0 && code < 0x800 ? putUtf8(out, code) : putTerminalCode(out, code);
   }
 }
 

@@ -184,7 +184,6 @@ bool DBUSEAREA(bool newArea, const MaybeString& driver, const std::string& fileN
   table.driverName = kDefaultDriver;
   table.shared = shared.value_or(!runSettings().exclusiveOpen);
   table.readOnly = readOnly;
-  table.codePage = runSettings().codePage;
   placeTable(std::move(owned));
 
   Opening opening{table, area, table.shared ? FileShare::ReadWrite : FileShare::None};

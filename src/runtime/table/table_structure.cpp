@@ -76,10 +76,7 @@ uint8_t trustedFlagsMask(const uint8_t* slots, size_t slotCount, TableKind kind)
 std::string fieldName(const uint8_t* slot) {
   size_t end = 0;
   while (end < 10 && slot[end] != 0) ++end;
-  std::string name(reinterpret_cast<const char*>(slot), end);
-  size_t start = 0;
-  while (start < name.size() && isBlankByte(name[start])) ++start;
-  return UPPER(RTRIM(name.substr(start)));
+  return UPPER(std::string(allTrimmed(std::string_view(reinterpret_cast<const char*>(slot), end))));
 }
 
 uint16_t lengthOrDefault(uint8_t length, uint16_t fallback) {

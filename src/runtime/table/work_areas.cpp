@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "runtime/ascii.h"
 #include "runtime/call_stack.h"
 #include "runtime/settings.h"
 #include "runtime/table/table.h"
@@ -46,14 +47,6 @@ bool flushTable(OpenTable& table) {
     }
   }
   return true;
-}
-
-std::string trimmedName(const std::string& name) {
-  size_t first = 0;
-  size_t last = name.size();
-  while (first < last && isBlankByte(name[first])) ++first;
-  while (last > first && isBlankByte(name[last - 1])) --last;
-  return name.substr(first, last - first);
 }
 
 }  // namespace
@@ -108,7 +101,7 @@ OpenTable* currentTable() { return tableInArea(currentArea()); }
 int FIELDPOS(const std::string& name) {
   OpenTable* table = currentTable();
   if (!table) return 0;
-  std::string text = trimmedName(name);
+  std::string text(trimmedBy(name, isBlankByte));
   if (text.empty() || text.size() > 63) return 0;
   return fieldPosition(*table, UPPER(text));
 }

@@ -3,6 +3,7 @@
 // counts, cuts, trims and compares bytes.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace runtime {
 
@@ -23,6 +24,13 @@ std::string ALLTRIM(MaybeString&& s);  // trims in place
 // s without its trailing blanks (0x20 only).
 std::string RTRIM(const std::string& s);
 
+// The trims as views of s, for callers that need no string and no error:
+// the part that RTRIM keeps, the part that ALLTRIM keeps, and the part left
+// when every byte at either end for which drop is true is removed.
+std::string_view rightTrimmed(std::string_view s);
+std::string_view allTrimmed(std::string_view s);
+std::string_view trimmedBy(std::string_view s, bool (*drop)(char));
+
 // Every byte of s that occurs in from becomes the byte at the same place in to.
 std::string CHARREPL(const std::string& from, const std::string& s, const std::string& to);
 std::string CHARREPL(const std::string& from, std::string&& s, const std::string& to);  // replaces in place
@@ -33,13 +41,6 @@ size_t NUMTOKEN(const std::string& s, char separator);
 
 // Part number n (from 1) of s; "" when there is no such part.
 std::string TOKEN(const std::string& s, char separator, size_t n);
-
-// ASCII letters and "_", which may begin a name; ASCII digits.
-inline bool isNameStartByte(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-inline bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
-
-// True for blank, TAB, CR and LF.
-bool isBlankByte(char c);
 
 // True when s holds no byte other than blank, TAB, CR and LF.
 bool isEmptyText(const std::string& s);
