@@ -18,6 +18,7 @@ void QOUT(const std::string& text);
 
 // A value given to SET: a logical or a string. It is made only from a bool
 // itself or from a string, so a string literal never turns into a logical.
+// It views the caller's string, so it lives only for the call.
 class SetValue {
  public:
   template <class T, std::enable_if_t<std::is_same_v<T, bool>, int> = 0>
