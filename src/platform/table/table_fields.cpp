@@ -47,16 +47,31 @@ void clearNullBit(OpenTable& table, const TableField& field) {
 }  // namespace
 
 MaybeString fieldGet(const std::string& name) {
+  MaybeString value;
+  fieldGet(name, value);
+  return value;
+}
+
+void fieldGet(const std::string& name, MaybeString& value) {
   OpenTable* table = nullptr;
   const TableField* field = fieldNamed(name, table);
-  if (!field || !loadRecord(*table)) return std::nullopt;
-  if (field->kind != FieldKind::Character) return std::nullopt;
+  if (!field || !loadRecord(*table) || field->kind != FieldKind::Character) {
+    value.reset();
+    return;
+  }
   const uint8_t* bytes = table->recordBuffer.data() + field->offset;
-  if (!(field->flags & kFieldUnicode)) return std::string(reinterpret_cast<const char*>(bytes), field->length);
+  if (!(field->flags & kFieldUnicode)) {
+    const char* text = reinterpret_cast<const char*>(bytes);
+    if (value)
+      value->assign(text, field->length);
+    else
+      value.emplace(text, field->length);
+    return;
+  }
   std::u16string units(field->length, u' ');
   for (size_t i = 0; i < units.size(); ++i)
     units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-  return utf16ToUtf8(units);
+  value = utf16ToUtf8(units);
 }
 
 void fieldPut(const std::string& name, const std::string& value) {
