@@ -163,7 +163,7 @@ void TOKEN(const std::string& s, char separator, size_t n, std::string& part) {
     const size_t begin = at + static_cast<size_t>(__builtin_ctz(starts));
     const void* next = std::memchr(s.data() + begin, separator, s.size() - begin);
     const size_t end = next ? static_cast<size_t>(static_cast<const char*>(next) - s.data()) : s.size();
-    part.assign(s, begin, end - begin);
+    part.append(s, begin, end - begin);  // part is empty: cheaper than assign
     return;
   }
 }

@@ -86,13 +86,10 @@ bool oneColumnWide(char16_t code) {
   return code < 0x530;
 }
 
-// Extra room after the bytes of a run of cells: printable ASCII is stored
-// sixteen bytes at a time, even where fewer of them are kept.
-constexpr size_t kBlockSlack = 16;
-
 // Puts the codes of the cells from the start that hold printable ASCII, up
 // to count, at out, one byte each, and returns how many there are. Lines are
-// mostly such text, so with SSE2 sixteen cells are tested and packed at once.
+// mostly such text, so with SSE2 sixteen cells are tested and packed at once;
+// the last ones, too few for a block, go one by one.
 int putPrintableCells(char* out, const ConsoleCell* cells, int count) {
   int done = 0;
 #ifdef __SSE2__
@@ -100,17 +97,10 @@ int putPrintableCells(char* out, const ConsoleCell* cells, int count) {
   const __m128i codeMask = _mm_set1_epi32(0xFFFF);
   const __m128i belowSpace = _mm_set1_epi8(0x1F);
   const __m128i deleteCode = _mm_set1_epi8(0x7F);
-  while (done < count) {
-    const int left = std::min(16, count - done);
-    uint32_t padded[16] = {};  // code 0 past the end, which ends the run
-    const void* block = cells + done;
-    if (left < 16) {
-      std::memcpy(padded, cells + done, static_cast<size_t>(left) * sizeof(ConsoleCell));
-      block = padded;
-    }
+  for (; count - done >= 16; done += 16) {
     __m128i quads[4];
     for (int i = 0; i < 4; ++i)
-      quads[i] = _mm_and_si128(_mm_loadu_si128(static_cast<const __m128i*>(block) + i), codeMask);
+      quads[i] = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + done) + i), codeMask);
     // Saturating packs keep every code above 0xFF above 0x7E; signed
     // compares then count bytes from 0x80 on as below the blank.
     __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(quads[0], quads[1]), _mm_packs_epi32(quads[2], quads[3]));
@@ -118,12 +108,10 @@ int putPrintableCells(char* out, const ConsoleCell* cells, int count) {
     const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(printable));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), bytes);
     if (mask != 0xFFFF) return done + __builtin_ctz(~mask);
-    done += 16;
   }
-#else
+#endif
   for (; done < count && cells[done].code >= 0x20 && cells[done].code < 0x7F; ++done)
     out[done] = static_cast<char>(cells[done].code);
-#endif
   return done;
 }
 
@@ -160,7 +148,7 @@ class TerminalDevice : public ConsoleSink {
   }
 
   void putCells(int row, int column, const ConsoleCell* cells, int count) override {
-    char* out = room(kCursorSequenceLength + 3 * static_cast<size_t>(count) + kBlockSlack);
+    char* out = room(kCursorSequenceLength + 3 * static_cast<size_t>(count));
     if (!terminalAt(row, column)) out = putCursor(out, row, column);
     bool allOneColumn = true;
     keep(putCodes(out, cells, count, allOneColumn));
@@ -180,7 +168,8 @@ class TerminalDevice : public ConsoleSink {
     } else {
       out = putCursor(out, rows_ - 1, 0);
     }
-    for (int i = 0; i < rows; ++i) *out++ = '\n';
+    *out++ = '\n';  // mostly one row, stored without a loop
+    for (int i = 1; i < rows; ++i) *out++ = '\n';
     keep(out);
     terminalCursorIs(rows_ - 1, 0);
   }
