@@ -37,14 +37,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/field_macro.h"
-#include "platform/process.h"
-#include "platform/settings.h"
-#include "platform/strings.h"
-#include "platform/table/table.h"
+#include "runtime/errors.h"
+#include "runtime/field_macro.h"
+#include "runtime/process.h"
+#include "runtime/settings.h"
+#include "runtime/strings.h"
+#include "runtime/table/table.h"
 
-using namespace platform;
+using namespace runtime;
 
 namespace {
 
@@ -199,7 +199,7 @@ uint64_t littleEndian64(const std::string& bytes, uint64_t at) {
 // The process end of the run, for this target: back to the entry instead.
 // Defining the other routines of the process concern keeps the library's
 // POSIX object out of the link.
-namespace platform {
+namespace runtime {
 void exitProcess(int) {
   restoreStderr();
   throw RunEnded{};
@@ -209,7 +209,7 @@ std::string environmentVariable(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
 }
-}  // namespace platform
+}  // namespace runtime
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   folder = "/dev/shm/zeltrovan-fuzz-" + std::to_string(getpid());

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ErrorSys.h"
-#include "platform/files.h"
+#include "runtime/files.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +50,7 @@ class ErrorLogTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (platform::FileHandle log : open_) platform::closeFile(log);
+    for (runtime::FileHandle log : open_) runtime::closeFile(log);
     fs::current_path(previous_);
     for (const auto& entry : fs::recursive_directory_iterator(folder_))
       fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
@@ -59,8 +59,8 @@ class ErrorLogTest : public ::testing::Test {
 
   // Writes one entry the way the handler does; the handle stays open, as the
   // handler never closes it.
-  platform::FileHandle writeEntry() {
-    platform::FileHandle log = HTML_ERRORLOG();
+  runtime::FileHandle writeEntry() {
+    runtime::FileHandle log = HTML_ERRORLOG();
     open_.push_back(log);
     for (const char* text : kEntryTexts) EXPECT_TRUE(HTML_LINETEXT(log, text));
     EXPECT_TRUE(HTML_LINE(log));
@@ -77,18 +77,18 @@ class ErrorLogTest : public ::testing::Test {
   }
 
   void closeAll() {
-    for (platform::FileHandle log : open_) platform::closeFile(log);
+    for (runtime::FileHandle log : open_) runtime::closeFile(log);
     open_.clear();
   }
 
   fs::path folder_;
   fs::path previous_;
-  std::vector<platform::FileHandle> open_;
+  std::vector<runtime::FileHandle> open_;
 };
 
 TEST_F(ErrorLogTest, NewLogHoldsHeadThenEntry) {
   ASSERT_EQ(kHead.size(), 512u);
-  EXPECT_NE(writeEntry(), platform::kNoFile);
+  EXPECT_NE(writeEntry(), runtime::kNoFile);
   closeAll();
   EXPECT_EQ(readLog(), kHead + kEntry);
 }
@@ -121,14 +121,14 @@ TEST_F(ErrorLogTest, LogThatCannotBeWrittenStaysUnchanged) {
   writeFile("kept");
   fs::permissions(folder_ / "ErrorLog.Htm", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
-  EXPECT_EQ(writeEntry(), platform::kNoFile);
-  HTML_END(platform::kNoFile);
+  EXPECT_EQ(writeEntry(), runtime::kNoFile);
+  HTML_END(runtime::kNoFile);
   EXPECT_EQ(readLog(), "kept");
 }
 
 TEST_F(ErrorLogTest, FolderNamedLikeTheLogStaysUnchanged) {
   fs::create_directory(folder_ / "ErrorLog.Htm");
-  EXPECT_EQ(writeEntry(), platform::kNoFile);
+  EXPECT_EQ(writeEntry(), runtime::kNoFile);
   EXPECT_TRUE(fs::is_directory(folder_ / "ErrorLog.Htm"));
   EXPECT_TRUE(fs::is_empty(folder_ / "ErrorLog.Htm"));
 }
@@ -137,7 +137,7 @@ TEST_F(ErrorLogTest, FolderNamedLikeTheLogStaysUnchanged) {
 // first is still reported gets no entry. A log opened for appending is shared.
 TEST_F(ErrorLogTest, SecondOpenOnlyOfAnAppendedLog) {
   writeEntry();
-  EXPECT_EQ(HTML_ERRORLOG(), platform::kNoFile);
+  EXPECT_EQ(HTML_ERRORLOG(), runtime::kNoFile);
   closeAll();
   EXPECT_EQ(readLog(), kHead + kEntry);
 
@@ -160,7 +160,7 @@ TEST_F(ErrorLogTest, TextLinesLoseOnlyTrailingBlanks) {
       {"K\xC3\xA4se <&>", "K\xC3\xA4se <&><BR>\r\n"},
   };
   writeFile("");
-  platform::FileHandle log = HTML_ERRORLOG();
+  runtime::FileHandle log = HTML_ERRORLOG();
   open_.push_back(log);
   std::string expected;
   for (const Case& c : cases) {
@@ -174,7 +174,7 @@ TEST_F(ErrorLogTest, TextLinesLoseOnlyTrailingBlanks) {
 // At the root of a drive the name has one leading backslash; two would begin
 // a network path.
 TEST_F(ErrorLogTest, LogNameAtTheRoot) {
-  EXPECT_EQ(errorLogName(), "\\" + platform::CURDIR() + "\\ErrorLog.Htm");
+  EXPECT_EQ(errorLogName(), "\\" + runtime::CURDIR() + "\\ErrorLog.Htm");
   fs::current_path(folder_.root_path());
   EXPECT_EQ(errorLogName(), "\\ErrorLog.Htm");
 }
@@ -184,9 +184,9 @@ TEST_F(ErrorLogTest, EndClosesTheDocumentAndTheHandle) {
   HTML_END(HTML_ERRORLOG());
   EXPECT_EQ(readLog(), "</BODY></HTML>");
   // The handle is gone: an exclusive open succeeds again.
-  platform::OpenResult again = platform::openExistingFile(errorLogName(), platform::FileShare::None);
-  EXPECT_NE(again.handle, platform::kNoFile);
-  platform::closeFile(again.handle);
+  runtime::OpenResult again = runtime::openExistingFile(errorLogName(), runtime::FileShare::None);
+  EXPECT_NE(again.handle, runtime::kNoFile);
+  runtime::closeFile(again.handle);
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include "ErrorSys.h"
 
-using platform::ErrorRecord;
-using platform::makeError;
+using runtime::ErrorRecord;
+using runtime::makeError;
 
 namespace {
 
 ErrorRecord withNames(int severity, const char* file, const char* operation) {
-  ErrorRecord error = makeError(platform::kOpenError, 1001, "DBFNTX");
+  ErrorRecord error = makeError(runtime::kOpenError, 1001, "DBFNTX");
   error.SEVERITY = severity;
   error.FILENAME = file;
   error.OPERATION = operation;
@@ -20,9 +20,9 @@ TEST(ErrorMessage, Texts) {
     ErrorRecord error;
     const char* text;
   };
-  ErrorRecord alltrim = makeError(platform::kArgumentError, 2022, "BASE");
+  ErrorRecord alltrim = makeError(runtime::kArgumentError, 2022, "BASE");
   alltrim.OPERATION = "ALLTRIM";
-  ErrorRecord alias = makeError(platform::kIllegalAlias, 1010, "DBCMD");
+  ErrorRecord alias = makeError(runtime::kIllegalAlias, 1010, "DBCMD");
   alias.OPERATION = "MY-TABLE";
   const Case cases[] = {
       {alltrim, "Error BASE/2022  Argument error: ALLTRIM"},

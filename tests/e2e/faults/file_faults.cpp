@@ -26,14 +26,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/process.h"
+#include "runtime/errors.h"
+#include "runtime/files.h"
+#include "runtime/process.h"
 
 namespace {
 
-using platform::FileHandle;
-using platform::IoResult;
+using runtime::FileHandle;
+using runtime::IoResult;
 
 // As the shell reports a process ended by SIGKILL.
 constexpr int kKilledExitCode = 137;
@@ -105,35 +105,35 @@ Result withFault(Kind kind, Result failed, Result shortened, Call call) {
   switch (*effect) {
     case Effect::Fail: return failed;
     case Effect::Short: return shortened;
-    case Effect::Kill: platform::exitProcess(kKilledExitCode);
+    case Effect::Kill: runtime::exitProcess(kKilledExitCode);
     case Effect::KillAfter:
       call();
-      platform::exitProcess(kKilledExitCode);
+      runtime::exitProcess(kKilledExitCode);
   }
   return failed;
 }
 
 IoResult readAt(FileHandle file, uint64_t offset, void* buffer, size_t count) {
-  return withFault(kRead, IoResult{0, platform::kOsIoDevice}, IoResult{}, [&] {
-    return platform::systemFileCalls().readAt(file, offset, buffer, count);
+  return withFault(kRead, IoResult{0, runtime::kOsIoDevice}, IoResult{}, [&] {
+    return runtime::systemFileCalls().readAt(file, offset, buffer, count);
   });
 }
 
 IoResult writeAt(FileHandle file, uint64_t offset, const void* buffer, size_t count) {
-  return withFault(kWrite, IoResult{0, platform::kOsIoDevice}, IoResult{}, [&] {
-    return platform::systemFileCalls().writeAt(file, offset, buffer, count);
+  return withFault(kWrite, IoResult{0, runtime::kOsIoDevice}, IoResult{}, [&] {
+    return runtime::systemFileCalls().writeAt(file, offset, buffer, count);
   });
 }
 
 // A short flush forces nothing to disk and reports success.
 unsigned flush(FileHandle file) {
-  return withFault(kFlush, unsigned{platform::kOsIoDevice}, 0u,
-                   [&] { return platform::systemFileCalls().flush(file); });
+  return withFault(kFlush, unsigned{runtime::kOsIoDevice}, 0u,
+                   [&] { return runtime::systemFileCalls().flush(file); });
 }
 
 struct FaultsInstalled {
   FaultsInstalled() {
-    std::string description = platform::environmentVariable("ZV_FAULT");
+    std::string description = runtime::environmentVariable("ZV_FAULT");
     if (description.empty()) return;
     size_t start = 0;
     while (start <= description.size()) {
@@ -142,7 +142,7 @@ struct FaultsInstalled {
       addRule(description.substr(start, comma - start));
       start = comma + 1;
     }
-    platform::fileCalls() = {readAt, writeAt, flush};
+    runtime::fileCalls() = {readAt, writeAt, flush};
   }
 } faultsInstalled;
 

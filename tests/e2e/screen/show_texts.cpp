@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_device.h"
-#include "platform/posix/console_text.h"
+#include "posix/console_text.h"
+#include "runtime/console_device.h"
 
 namespace {
 
@@ -37,19 +37,19 @@ std::string cursorSequence(int row, int column) {
 }
 
 // The cells' codes as the terminal device sends them.
-std::string encode(const platform::ConsoleCell* cells, int count) {
+std::string encode(const runtime::ConsoleCell* cells, int count) {
   std::string out;
-  char code[platform::kTerminalCodeLength];
-  for (int i = 0; i < count; ++i) out.append(code, platform::putTerminalCode(code, cells[i].code));
+  char code[runtime::kTerminalCodeLength];
+  for (int i = 0; i < count; ++i) out.append(code, runtime::putTerminalCode(code, cells[i].code));
   return out;
 }
 
 // Every run, every scroll and the end of every text placed explicitly.
-class ExplicitPlacementSink : public platform::ConsoleSink {
+class ExplicitPlacementSink : public runtime::ConsoleSink {
  public:
   explicit ExplicitPlacementSink(int rows) : rows_(rows) {}
 
-  void putCells(int row, int column, const platform::ConsoleCell* cells, int count) override {
+  void putCells(int row, int column, const runtime::ConsoleCell* cells, int count) override {
     pending_ += cursorSequence(row, column) + encode(cells, count);
     placed_ = false;
   }
@@ -103,10 +103,10 @@ int main(int argc, char** argv) {
   std::ifstream file(argv[argc - 1]);
   for (std::string line; std::getline(file, line);) texts.push_back(fromHex(line));
 
-  platform::ConsoleGrid grid = platform::setUpConsoleDevice();
+  runtime::ConsoleGrid grid = runtime::setUpConsoleDevice();
   terminal = ::open("/dev/tty", O_WRONLY | O_CLOEXEC);
   ExplicitPlacementSink explicitSink(grid.rows());
-  platform::ConsoleSink& sink = explicitPlacement ? explicitSink : platform::consoleDevice();
+  runtime::ConsoleSink& sink = explicitPlacement ? explicitSink : runtime::consoleDevice();
   send("\x1b]zv-start;" + std::to_string(grid.cursorRow()) + ";" + std::to_string(grid.cursorColumn()) + "\a");
   for (const std::string& text : texts) {
     grid.writeLine(text, sink);

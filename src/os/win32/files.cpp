@@ -1,0 +1,161 @@
+// Win32 side of the file concern. Names go to the system one UTF-16 unit per
+// UTF-8 sequence, so the file system sees the command line's text exactly.
+#include "runtime/files.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "runtime/errors.h"
+#include "runtime/text_encoding.h"
+
+namespace runtime {
+namespace {
+
+std::wstring wideName(std::string_view name) {
+  std::u16string units = utf8ToUtf16Units(name);
+  return std::wstring(units.begin(), units.end());
+}
+
+HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+// Only a disk file is kept: a device such as COM1, AUX or NUL opens like a
+// file, but its first read may never return.
+OpenResult openResult(HANDLE handle) {
+  if (handle == INVALID_HANDLE_VALUE) return {kNoFile, static_cast<unsigned>(GetLastError())};
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return {kNoFile, kOsFileNotFound};
+  }
+  return {reinterpret_cast<FileHandle>(handle), 0};
+}
+
+OVERLAPPED at(uint64_t offset) {
+  OVERLAPPED position = {};
+  position.Offset = static_cast<DWORD>(offset);
+  position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return position;
+}
+
+// Largest piece handed to one ReadFile or WriteFile call.
+DWORD pieceOf(size_t remaining) {
+  return remaining > 0x40000000u ? 0x40000000u : static_cast<DWORD>(remaining);
+}
+
+IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t count) {
+  IoResult result;
+  char* bytes = static_cast<char*>(buffer);
+  while (result.count < count) {
+    OVERLAPPED position = at(offset + result.count);
+    DWORD got = 0;
+    if (!ReadFile(handleOf(file), bytes + result.count, pieceOf(count - result.count), &got, &position)) {
+      DWORD error = GetLastError();
+      // A positional read at or past the end fails this way: a short count.
+      if (error != ERROR_HANDLE_EOF) result.osCode = static_cast<unsigned>(error);
+      break;
+    }
+    if (got == 0) break;
+    result.count += got;
+  }
+  return result;
+}
+
+IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, size_t count) {
+  IoResult result;
+  const char* bytes = static_cast<const char*>(buffer);
+  while (result.count < count) {
+    OVERLAPPED position = at(offset + result.count);
+    DWORD put = 0;
+    if (!WriteFile(handleOf(file), bytes + result.count, pieceOf(count - result.count), &put, &position)) {
+      result.osCode = static_cast<unsigned>(GetLastError());
+      break;
+    }
+    if (put == 0) break;
+    result.count += put;
+  }
+  return result;
+}
+
+unsigned systemFlush(FileHandle file) {
+  return FlushFileBuffers(handleOf(file)) ? 0 : static_cast<unsigned>(GetLastError());
+}
+
+// The system refuses to write a read-only file, but a process with full rights
+// (Wine run as root) may get it anyway; the attribute decides for everyone.
+bool isReadOnly(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+}  // namespace
+
+const FileCalls& systemFileCalls() {
+  static const FileCalls calls = {systemReadAt, systemWriteAt, systemFlush};
+  return calls;
+}
+
+OpenResult openExistingFile(std::string_view name, FileShare share) {
+  std::wstring wide = wideName(name);
+  if (isReadOnly(GetFileAttributesW(wide.c_str()))) return {kNoFile, kOsAccessDenied};
+  DWORD shareMode = share == FileShare::None ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
+  return openResult(CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, shareMode, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+OpenResult openLogFile(std::string_view name) { return openExistingFile(name, FileShare::ReadWrite); }
+
+OpenResult createLogFile(std::string_view name) {
+  std::wstring wide = wideName(name);
+  DWORD attributes = GetFileAttributesW(wide.c_str());
+  const DWORD kept = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  if (isReadOnly(attributes) || (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kept) != 0))
+    return {kNoFile, kOsAccessDenied};
+  return openResult(CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+bool logFileExists(std::string_view name) {
+  DWORD attributes = GetFileAttributesW(wideName(name).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
+}
+
+void seekToEnd(FileHandle file) {
+  if (file != kNoFile) SetFilePointerEx(handleOf(file), LARGE_INTEGER{}, nullptr, FILE_END);
+}
+
+IoResult writeNext(FileHandle file, std::string_view bytes) {
+  IoResult result;
+  if (file == kNoFile) return result;
+  while (result.count < bytes.size()) {
+    DWORD put = 0;
+    if (!WriteFile(handleOf(file), bytes.data() + result.count, pieceOf(bytes.size() - result.count), &put,
+                   nullptr)) {
+      result.osCode = static_cast<unsigned>(GetLastError());
+      break;
+    }
+    if (put == 0) break;
+    result.count += put;
+  }
+  return result;
+}
+
+uint64_t fileSize(FileHandle file) {
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(handleOf(file), &size)) return 0;
+  return static_cast<uint64_t>(size.QuadPart);
+}
+
+void closeFile(FileHandle file) {
+  if (file != kNoFile) CloseHandle(handleOf(file));
+}
+
+std::string currentFolder() {
+  DWORD needed = GetCurrentDirectoryW(0, nullptr);
+  if (needed == 0) return "";
+  std::wstring folder(needed, L'\0');
+  DWORD length = GetCurrentDirectoryW(needed, folder.data());
+  if (length == 0 || length >= needed) return "";
+  return utf16UnitsToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(folder.data()), length));
+}
+
+}  // namespace runtime

@@ -1,0 +1,272 @@
+#include "runtime/console_grid.h"
+
+#include <algorithm>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace runtime {
+namespace {
+
+constexpr char16_t kCarriageReturn = 13;
+constexpr char16_t kLineFeed = 10;
+constexpr char16_t kBackspace = 8;
+constexpr char16_t kBell = 7;
+constexpr int kCharactersPerFlush = 512;
+
+// Code page 437's graphics for the codes 1 to 31.
+constexpr char16_t kControlGraphics[32] = {
+    0,      0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+
+// Printable ASCII: one byte, one cell, shown as it is.
+bool isPlainByte(char byte) { return byte >= 0x20 && byte < 0x7F; }
+
+#ifdef __SSE2__
+// Puts the printable ASCII bytes from the start of plain, up to length, into
+// cells in the writing colour and returns how many there are. Lines are
+// mostly such text, so sixteen bytes are tested and widened at a time.
+size_t putPlainCells(ConsoleCell* out, const char* plain, size_t length) {
+  static_assert(sizeof(ConsoleCell) == 4, "a cell is its code, then its attribute, in 32 bits");
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colour = _mm_set1_epi16(kWritingColour);
+  const __m128i belowSpace = _mm_set1_epi8(0x1F);
+  const __m128i deleteCode = _mm_set1_epi8(0x7F);
+  size_t done = 0;
+  while (done < length) {
+    const size_t left = std::min<size_t>(16, length - done);
+    __m128i bytes;
+    if (left == 16) {
+      bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plain + done));
+    } else {
+      char padded[16] = {};  // NUL past the end, which ends the run
+      std::memcpy(padded, plain + done, left);
+      bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded));
+    }
+    // Signed compares: bytes from 0x80 on count as below the blank.
+    __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowSpace), _mm_cmplt_epi8(bytes, deleteCode));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(printable));
+    const size_t count = mask == 0xFFFF ? 16 : static_cast<size_t>(__builtin_ctz(~mask));
+    __m128i low = _mm_unpacklo_epi8(bytes, zero);
+    __m128i high = _mm_unpackhi_epi8(bytes, zero);
+    __m128i cells[4] = {_mm_unpacklo_epi16(low, colour), _mm_unpackhi_epi16(low, colour),
+                        _mm_unpacklo_epi16(high, colour), _mm_unpackhi_epi16(high, colour)};
+    if (count < 16) {
+      // Only the run's own cells: the cells after it keep what they show.
+      std::memcpy(out + done, cells, count * sizeof(ConsoleCell));
+      return done + count;
+    }
+    for (int i = 0; i < 4; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done) + i, cells[i]);
+    done += 16;
+  }
+  return done;
+}
+#else
+size_t putPlainCells(ConsoleCell* out, const char* plain, size_t length) {
+  size_t count = 0;
+  for (; count < length && isPlainByte(plain[count]); ++count)
+    out[count] = {static_cast<char16_t>(plain[count]), kWritingColour};
+  return count;
+}
+#endif
+
+}  // namespace
+
+char16_t readUtf8Character(std::string_view text, size_t& pos) {
+  unsigned char first = static_cast<unsigned char>(text[pos++]);
+  int further;
+  unsigned code;
+  if (first < 0xC0 || first >= 0xFE) return first;
+  if (first < 0xE0) {
+    further = 1;
+    code = first & 0x1F;
+  } else if (first < 0xF0) {
+    further = 2;
+    code = first & 0x0F;
+  } else if (first < 0xF8) {
+    further = 3;
+    code = first & 0x07;
+  } else if (first < 0xFC) {
+    further = 4;
+    code = first & 0x03;
+  } else {
+    further = 5;
+    code = first & 0x01;
+  }
+  for (; further > 0 && pos < text.size(); --further) {
+    unsigned char next = static_cast<unsigned char>(text[pos]);
+    if ((next & 0xC0) != 0x80) break;
+    code = (code << 6) | (next & 0x3F);
+    ++pos;
+  }
+  return static_cast<char16_t>(code & 0xFFFF);
+}
+
+char16_t displayedCode(char16_t code) {
+  if (code == 0) return 0x2007;
+  if (code < 32) return kControlGraphics[code];
+  if (code == 127) return 0x2302;
+  return code;
+}
+
+ConsoleGrid::ConsoleGrid(int columns, int rows, int cursorRow, int cursorColumn)
+    : columns_(columns),
+      rows_(rows),
+      cursorRow_(std::clamp(cursorRow, 0, rows - 1)),
+      cursorColumn_(std::clamp(cursorColumn, 0, columns - 1)),
+      cells_(static_cast<size_t>(columns) * static_cast<size_t>(rows)),
+      blankRow_(static_cast<size_t>(columns)) {}
+
+ConsoleCell& ConsoleGrid::cell(int row, int column) {
+  int ring = topRow_ + row;
+  if (ring >= rows_) ring -= rows_;
+  size_t ringRow = static_cast<size_t>(ring);
+  return cells_[ringRow * static_cast<size_t>(columns_) + static_cast<size_t>(column)];
+}
+
+const ConsoleCell& ConsoleGrid::cell(int row, int column) const {
+  return const_cast<ConsoleGrid*>(this)->cell(row, column);
+}
+
+void ConsoleGrid::write(std::string_view text, ConsoleSink& sink) {
+  put(text, sink);
+  flush(sink);
+  sink.endOfText();
+}
+
+void ConsoleGrid::writeLine(std::string_view text, ConsoleSink& sink) {
+  nextRow(sink);  // the line break, as put takes CR LF
+  flush(sink);
+  put(text, sink);
+  flush(sink);
+  sink.endOfText();
+}
+
+void ConsoleGrid::put(std::string_view text, ConsoleSink& sink) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (isPlainByte(text[pos])) {
+      putPlainBytes(text, pos, sink);
+      continue;
+    }
+    char16_t code = readUtf8Character(text, pos);
+    if (code == kCarriageReturn) {
+      size_t afterNext = pos;
+      if (pos < text.size() && readUtf8Character(text, afterNext) == kLineFeed) {
+        pos = afterNext;
+        nextRow(sink);
+      } else {
+        putChangedRun(sink);
+        cursorColumn_ = 0;
+      }
+      flush(sink);
+    } else if (code == kLineFeed) {
+      nextRow(sink);
+      flush(sink);
+    } else if (code == kBackspace) {
+      backspace(sink);
+      flush(sink);
+    } else if (code == kBell) {
+      flush(sink);
+      sink.beep();
+    } else {
+      putCharacter(code, sink);
+    }
+  }
+}
+
+// The same as putCharacter for each byte, for as many printable ASCII bytes
+// from pos as reach the end of the row or the next flush. They show as
+// themselves.
+void ConsoleGrid::putPlainBytes(std::string_view text, size_t& pos, ConsoleSink& sink) {
+  size_t room = static_cast<size_t>(std::min(columns_ - cursorColumn_, kCharactersPerFlush - charactersSinceFlush_));
+  size_t end = std::min(text.size(), pos + room);
+  const char* plain = text.data() + pos;
+  size_t length = putPlainCells(&cell(cursorRow_, cursorColumn_), plain, end - pos);
+  pos += length;
+  int count = static_cast<int>(length);
+
+  markChanged(cursorColumn_, sink);
+  runEnd_ = std::max(runEnd_, cursorColumn_ + count);
+  charactersSinceFlush_ += count;
+  cursorColumn_ += count;
+  if (cursorColumn_ == columns_) {
+    nextRow(sink);
+    flush(sink);
+  } else if (charactersSinceFlush_ >= kCharactersPerFlush) {
+    flush(sink);
+  }
+}
+
+void ConsoleGrid::putCharacter(char16_t code, ConsoleSink& sink) {
+  cell(cursorRow_, cursorColumn_) = {displayedCode(code), kWritingColour};
+  if (runEnd_ > runStart_ && cursorColumn_ == runEnd_)
+    ++runEnd_;  // the usual case: the run grows by the cell at its end
+  else
+    markChanged(cursorColumn_, sink);
+  ++charactersSinceFlush_;
+  if (cursorColumn_ == columns_ - 1) {
+    nextRow(sink);
+    flush(sink);
+    return;
+  }
+  ++cursorColumn_;
+  if (charactersSinceFlush_ >= kCharactersPerFlush) flush(sink);
+}
+
+void ConsoleGrid::backspace(ConsoleSink& sink) {
+  if (cursorColumn_ > 0) {
+    --cursorColumn_;
+  } else {
+    if (cursorRow_ == 0) return;
+    putChangedRun(sink);
+    --cursorRow_;
+    cursorColumn_ = columns_ - 1;
+  }
+  cell(cursorRow_, cursorColumn_) = {u' ', kWritingColour};
+  markChanged(cursorColumn_, sink);
+}
+
+void ConsoleGrid::nextRow(ConsoleSink& sink) {
+  putChangedRun(sink);
+  cursorColumn_ = 0;
+  ++cursorRow_;
+  if (cursorRow_ < rows_) return;
+  int missing = cursorRow_ - (rows_ - 1);
+  for (int i = 0; i < missing; ++i) {
+    std::copy(blankRow_.begin(), blankRow_.end(), &cell(0, 0));
+    topRow_ = (topRow_ + 1) % rows_;
+  }
+  cursorRow_ = rows_ - 1;
+  sink.scrollUp(missing);
+}
+
+// The run only ever grows by a neighbouring cell; anything else starts a new run.
+void ConsoleGrid::markChanged(int column, ConsoleSink& sink) {
+  if (runEnd_ > runStart_ && (column < runStart_ - 1 || column > runEnd_)) putChangedRun(sink);
+  if (runEnd_ == runStart_) {
+    runStart_ = column;
+    runEnd_ = column + 1;
+    return;
+  }
+  runStart_ = std::min(runStart_, column);
+  runEnd_ = std::max(runEnd_, column + 1);
+}
+
+void ConsoleGrid::putChangedRun(ConsoleSink& sink) {
+  if (runEnd_ == runStart_) return;
+  sink.putCells(cursorRow_, runStart_, &cell(cursorRow_, runStart_), runEnd_ - runStart_);
+  runStart_ = runEnd_ = 0;
+}
+
+void ConsoleGrid::flush(ConsoleSink& sink) {
+  putChangedRun(sink);
+  sink.setCursor(cursorRow_, cursorColumn_);
+  charactersSinceFlush_ = 0;
+}
+
+}  // namespace runtime

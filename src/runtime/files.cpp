@@ -1,0 +1,31 @@
+#include "runtime/files.h"
+
+namespace runtime {
+
+FileCalls& fileCalls() {
+  static FileCalls calls = systemFileCalls();
+  return calls;
+}
+
+IoResult readAt(FileHandle file, uint64_t offset, void* buffer, size_t count) {
+  return fileCalls().readAt(file, offset, buffer, count);
+}
+
+IoResult writeAt(FileHandle file, uint64_t offset, const void* buffer, size_t count) {
+  return fileCalls().writeAt(file, offset, buffer, count);
+}
+
+unsigned flushFile(FileHandle file) { return fileCalls().flush(file); }
+
+std::string driveRelativeFolder(std::string folder) {
+  if (folder.size() > 263) folder.resize(263);
+  if (folder.size() >= 2 && folder[1] == ':') folder.erase(0, 2);
+  auto isSeparator = [](char c) { return c == '\\' || c == '/' || c == ':'; };
+  if (!folder.empty() && isSeparator(folder.front())) folder.erase(0, 1);
+  if (!folder.empty() && isSeparator(folder.back())) folder.pop_back();
+  return folder;
+}
+
+std::string CURDIR() { return driveRelativeFolder(currentFolder()); }
+
+}  // namespace runtime

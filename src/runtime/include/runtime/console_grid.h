@@ -1,0 +1,86 @@
+#pragma once
+// The console's screen buffer as the run sees it: cells, cursor, and the
+// writer that reads text as UTF-8 and hands its changes to a device.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace runtime {
+
+// A cell holds a code in the form it shows in (see displayedCode).
+struct ConsoleCell {
+  char16_t code = u' ';
+  // A byte: foreground in the low four bits, background in the high four.
+  // Kept in 16 bits, as the console keeps it, so that a cell has no padding.
+  uint16_t attribute = 7;
+};
+
+// Light grey on black: every written character and every row that scrolls in.
+constexpr uint8_t kWritingColour = 7;
+
+// Reads one character of UTF-8 at pos and moves pos past it. Never checks
+// validity; keeps the low 16 bits of the code.
+char16_t readUtf8Character(std::string_view text, size_t& pos);
+
+// The character that a cell with this code shows.
+char16_t displayedCode(char16_t code);
+
+// Where the grid's changes go, in the order they happen.
+class ConsoleSink {
+ public:
+  virtual ~ConsoleSink() = default;
+  // A run of cells in one row.
+  virtual void putCells(int row, int column, const ConsoleCell* cells, int count) = 0;
+  // The whole grid moved up by rows; the new bottom rows are blanks in the writing colour.
+  virtual void scrollUp(int rows) = 0;
+  virtual void setCursor(int row, int column) = 0;
+  // Everything put before is due on the screen before the tone.
+  virtual void beep() = 0;
+  // The text is written; everything put must be on the screen now.
+  virtual void endOfText() = 0;
+};
+
+class ConsoleGrid {
+ public:
+  // A grid of blanks in the writing colour; the cursor is kept inside it.
+  ConsoleGrid(int columns, int rows, int cursorRow, int cursorColumn);
+
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  int cursorRow() const { return cursorRow_; }
+  int cursorColumn() const { return cursorColumn_; }
+
+  ConsoleCell& cell(int row, int column);
+  const ConsoleCell& cell(int row, int column) const;
+
+  // Writes the text at the cursor and shows it through the sink.
+  void write(std::string_view text, ConsoleSink& sink);
+  // The same for CR LF followed by the text, without joining them first.
+  void writeLine(std::string_view text, ConsoleSink& sink);
+
+ private:
+  void put(std::string_view text, ConsoleSink& sink);
+  void putCharacter(char16_t code, ConsoleSink& sink);
+  void putPlainBytes(std::string_view text, size_t& pos, ConsoleSink& sink);
+  void backspace(ConsoleSink& sink);
+  void nextRow(ConsoleSink& sink);
+  void markChanged(int column, ConsoleSink& sink);
+  void putChangedRun(ConsoleSink& sink);
+  void flush(ConsoleSink& sink);
+
+  int columns_;
+  int rows_;
+  int cursorRow_;
+  int cursorColumn_;
+  // Rows are kept as a ring so that a scroll of a full buffer moves no cells.
+  int topRow_ = 0;
+  std::vector<ConsoleCell> cells_;
+  std::vector<ConsoleCell> blankRow_;  // what a row that scrolls in holds
+
+  // The cells changed since the last flush: [runStart_, runEnd_) of the cursor's row.
+  int runStart_ = 0;
+  int runEnd_ = 0;
+  int charactersSinceFlush_ = 0;
+};
+
+}  // namespace runtime

@@ -1,0 +1,125 @@
+// Reading and assigning a field of the current record by its name.
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/table/table.h"
+#include "runtime/text_encoding.h"
+#include "table/table_errors.h"
+#include "table/table_records.h"
+#include "table/table_structure.h"
+
+namespace runtime {
+namespace {
+
+// fieldPosition, remembered for the name found last. That position holds the
+// first field of its name, so the same name finds it there again.
+int namedFieldPosition(OpenTable& table, const std::string& name) {
+  const int last = table.lastNamedField;
+  if (last > 0 && table.fields[static_cast<size_t>(last - 1)].name == name) return last;
+  const int position = fieldPosition(table, name);
+  if (position > 0) table.lastNamedField = position;
+  return position;
+}
+
+// The named field of the current table; raises "Variable does not exist"
+// for as long as the handler asks to look again.
+const TableField* fieldNamed(const std::string& name, OpenTable*& table) {
+  for (;;) {
+    table = currentTable();
+    int position = table ? namedFieldPosition(*table, name) : 0;
+    if (position > 0) return &table->fields[static_cast<size_t>(position - 1)];
+    ErrorRecord error = makeError(kVariableMissing, 1003, "BASE");
+    error.OPERATION = name;
+    error.CANRETRY = true;
+    if (launchError(error).outcome != ErrorOutcome::Retry) return nullptr;
+  }
+}
+
+// Beyond the field's width only blanks and NULs may be cut off.
+bool fitsWidth(const std::string& value, size_t width) {
+  for (size_t i = width; i < value.size(); ++i)
+    if (value[i] != ' ' && value[i] != '\0') return false;
+  return true;
+}
+
+bool fitsWidth(const std::u16string& units, size_t width) {
+  for (size_t i = width; i < units.size(); ++i)
+    if (units[i] != u' ' && units[i] != 0) return false;
+  return true;
+}
+
+void clearNullBit(OpenTable& table, const TableField& field) {
+  if (!(field.flags & kFieldNullable)) return;
+  uint8_t& flags = table.recordBuffer[table.nullFlagsOffset + field.nullBit / 8];
+  flags = static_cast<uint8_t>(flags & ~(1u << (field.nullBit % 8)));
+}
+
+}  // namespace
+
+MaybeString fieldGet(const std::string& name) {
+  MaybeString value;
+  fieldGet(name, value);
+  return value;
+}
+
+void fieldGet(const std::string& name, MaybeString& value) {
+  OpenTable* table = nullptr;
+  const TableField* field = fieldNamed(name, table);
+  if (!field || !loadRecord(*table) || field->kind != FieldKind::Character) {
+    value.reset();
+    return;
+  }
+  const uint8_t* bytes = table->recordBuffer.data() + field->offset;
+  if (!(field->flags & kFieldUnicode)) {
+    const char* text = reinterpret_cast<const char*>(bytes);
+    if (!value) value.emplace();
+    value->clear();
+    value->append(text, field->length);  // cheaper than assign, which guards against overlap
+    return;
+  }
+  std::u16string units(field->length, u' ');
+  for (size_t i = 0; i < units.size(); ++i)
+    units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+  value = utf16ToUtf8(units);
+}
+
+void fieldPut(const std::string& name, const std::string& value) {
+  OpenTable* table = nullptr;
+  const TableField* field = fieldNamed(name, table);
+  if (!field || table->endOfTable || !loadRecord(*table)) return;
+
+  if (field->kind != FieldKind::Character) {
+    table->recordChanged = true;
+    ErrorRecord error = driverError(*table, kDataTypeError, 1020, "", 0);
+    error.OPERATION = field->name;
+    error.CANDEFAULT = true;
+    launchError(error);
+    return;
+  }
+
+  const bool unicode = field->flags & kFieldUnicode;
+  std::u16string units = unicode ? utf8ToUtf16(value) : std::u16string();
+  if (unicode ? !fitsWidth(units, field->length) : !fitsWidth(value, field->length)) {
+    ErrorRecord error = driverError(*table, kDataWidthError, 1021, "", 0);
+    error.OPERATION = field->name;
+    launchError(error);
+    return;
+  }
+
+  table->recordChanged = true;
+  uint8_t* bytes = table->recordBuffer.data() + field->offset;
+  if (unicode) {
+    for (size_t i = 0; i < field->length; ++i) {
+      char16_t unit = i < units.size() ? units[i] : u' ';
+      bytes[2 * i] = static_cast<uint8_t>(unit);
+      bytes[2 * i + 1] = static_cast<uint8_t>(unit >> 8);
+    }
+  } else {
+    size_t kept = std::min<size_t>(value.size(), field->length);
+    std::memcpy(bytes, value.data(), kept);
+    std::memset(bytes + kept, ' ', field->length - kept);
+  }
+  clearNullBit(*table, *field);
+}
+
+}  // namespace runtime

@@ -1,0 +1,149 @@
+#include "table/table_records.h"
+
+#include <optional>
+
+#include "runtime/call_stack.h"
+#include "runtime/clock.h"
+#include "runtime/table/table.h"
+#include "table/table_errors.h"
+#include "table/table_structure.h"
+
+namespace runtime {
+namespace {
+
+uint64_t recordOffset(const OpenTable& table) {
+  return uint64_t{table.headerLength} + uint64_t{table.recordLength} * (table.recordNumber - 1);
+}
+
+void putLittleEndian(uint8_t* bytes, uint64_t value, int count) {
+  for (int i = 0; i < count; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// Advances the row version kept in bytes 24 to 31 of the first "^" field's
+// descriptor and writes the descriptor back, so that every write-back gets a
+// number of its own. A descriptor that cannot be read gives 0 and is left
+// alone. Returns false, with osCode set, when the descriptor write fails.
+bool advanceRowVersion(const OpenTable& table, size_t position, uint64_t& version, unsigned& osCode) {
+  uint8_t descriptor[kDescriptorSize];
+  const uint64_t offset = uint64_t{kDescriptorSize} * position;
+  IoResult read = readAt(table.tableFile, offset, descriptor, sizeof descriptor);
+  if (read.count < sizeof descriptor) {
+    version = 0;
+    return true;
+  }
+  uint64_t counter = 0;
+  for (int i = 31; i >= 24; --i) counter = (counter << 8) | descriptor[i];
+  version = counter + 1;
+  putLittleEndian(descriptor + 24, version, 8);
+  IoResult written = writeAt(table.tableFile, offset, descriptor, sizeof descriptor);
+  osCode = written.osCode;
+  return written.count == sizeof descriptor;
+}
+
+// Stamps the "=" and "^" fields of the record. Returns false, with osCode
+// set, when the row version could not be written to the header.
+bool stampRecord(OpenTable& table, unsigned& osCode) {
+  if (!table.hasStampFields) return true;  // the usual table: no field to look for
+  std::optional<LocalStamp> now;
+  std::optional<uint64_t> rowVersion;
+  for (size_t i = 0; i < table.fields.size(); ++i) {
+    const TableField& field = table.fields[i];
+    uint8_t* bytes = table.recordBuffer.data() + field.offset;
+    if (field.kind == FieldKind::ModificationTime) {
+      if (!now) now = localStamp();
+      putLittleEndian(bytes, now->julianDay, 4);
+      putLittleEndian(bytes + 4, now->millisecondsOfDay, 4);
+    } else if (field.kind == FieldKind::RowVersion) {
+      if (!rowVersion) {
+        uint64_t version = 0;
+        if (!advanceRowVersion(table, i + 1, version, osCode)) return false;
+        rowVersion = version;
+      }
+      putLittleEndian(bytes, *rowVersion, 8);
+    }
+  }
+  return true;
+}
+
+// The routines called by name: no table is an error of the work-area commands.
+OpenTable* tableFor(const char* routine) {
+  OpenTable* table = currentTable();
+  if (!table) {
+    ErrorRecord error = makeError(kWorkareaNotInUse, 2001, "DBCMD");
+    error.OPERATION = routine;
+    launchError(error);
+  }
+  return table;
+}
+
+}  // namespace
+
+void blankRecord(OpenTable& table) {
+  table.recordBuffer.assign(table.recordLength, ' ');
+  for (const TableField& field : table.fields) {
+    if (field.kind != FieldKind::Character || !(field.flags & kFieldUnicode)) continue;
+    for (uint32_t i = 1; i < storageWidth(field); i += 2) table.recordBuffer[field.offset + i] = 0;
+  }
+}
+
+bool loadRecord(OpenTable& table) {
+  if (table.recordLoaded) return true;
+  IoResult read = readAt(table.tableFile, recordOffset(table), table.recordBuffer.data(), table.recordLength);
+  if (read.count < table.recordLength) {
+    launchError(recordIoError(table, kReadError, 1010, read.osCode));
+    return false;
+  }
+  // Enciphered marks; the run holds no key, so the rest stays as stored.
+  if (table.recordBuffer[0] == 'D') table.recordBuffer[0] = '*';
+  if (table.recordBuffer[0] == 'E') table.recordBuffer[0] = ' ';
+  table.recordLoaded = true;
+  return true;
+}
+
+bool writeBack(OpenTable& table) {
+  if (!table.recordChanged) return true;
+  unsigned osCode = 0;
+  if (!stampRecord(table, osCode)) {
+    launchError(recordIoError(table, kWriteError, 1011, osCode));
+    return false;
+  }
+  IoResult written = writeAt(table.tableFile, recordOffset(table), table.recordBuffer.data(), table.recordLength);
+  if (written.count < table.recordLength) {
+    launchError(recordIoError(table, kWriteError, 1011, written.osCode));
+    return false;
+  }
+  table.recordChanged = false;
+  table.dataWritten = true;
+  return true;
+}
+
+void goToRecord(OpenTable& table, uint64_t n) {
+  if (!writeBack(table)) return;
+  if (n >= 1 && n <= table.recordCount) {
+    table.recordNumber = static_cast<uint32_t>(n);
+    table.endOfTable = false;
+    table.recordLoaded = false;
+  } else {
+    table.recordNumber = table.recordCount + 1;
+    table.endOfTable = true;
+    blankRecord(table);
+    table.recordLoaded = true;
+  }
+}
+
+void DBGOTOP() {
+  ProcFrame frame("DBGOTOP");
+  if (OpenTable* table = tableFor("DBGOTOP")) goToRecord(*table, 1);
+}
+
+void DBSKIP() {
+  ProcFrame frame("DBSKIP");
+  if (OpenTable* table = tableFor("DBSKIP")) goToRecord(*table, uint64_t{table->recordNumber} + 1);
+}
+
+bool DBEOF() {
+  OpenTable* table = currentTable();
+  return !table || table->endOfTable;
+}
+
+}  // namespace runtime

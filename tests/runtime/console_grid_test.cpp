@@ -1,0 +1,260 @@
+#include "runtime/console_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/text_encoding.h"
+
+namespace runtime {
+namespace {
+
+// Logs every call as one readable line; cell texts in UTF-8.
+class RecordingSink : public ConsoleSink {
+ public:
+  std::vector<std::string> events;
+
+  void putCells(int row, int column, const ConsoleCell* cells, int count) override {
+    std::u16string codes;
+    for (int i = 0; i < count; ++i) {
+      codes.push_back(cells[i].code);
+      EXPECT_EQ(cells[i].attribute, kWritingColour);
+    }
+    events.push_back("put " + std::to_string(row) + "," + std::to_string(column) + " " + utf16UnitsToUtf8(codes));
+  }
+  void scrollUp(int rows) override { events.push_back("scroll " + std::to_string(rows)); }
+  void setCursor(int row, int column) override {
+    events.push_back("cursor " + std::to_string(row) + "," + std::to_string(column));
+  }
+  void beep() override { events.push_back("beep"); }
+  void endOfText() override { events.push_back("end"); }
+
+  std::vector<std::string> puts() const {
+    std::vector<std::string> found;
+    for (const std::string& event : events)
+      if (event.rfind("put ", 0) == 0) found.push_back(event);
+    return found;
+  }
+};
+
+std::u16string readAll(const std::string& bytes) {
+  std::u16string codes;
+  size_t pos = 0;
+  while (pos < bytes.size()) codes.push_back(readUtf8Character(bytes, pos));
+  return codes;
+}
+
+std::string rowText(const ConsoleGrid& grid, int row) {
+  std::u16string codes;
+  for (int column = 0; column < grid.columns(); ++column) codes.push_back(grid.cell(row, column).code);
+  return utf16UnitsToUtf8(codes);
+}
+
+TEST(ConsoleUtf8, FirstByteDecidesAndBrokenSequencesEndEarly) {
+  struct Case {
+    std::string bytes;
+    std::u16string codes;
+  } cases[] = {
+      {"\xC3\xA4", u"\u00E4"},
+      {"\xE2\x82\xAC", u"\u20AC"},
+      {"\xE4n", u"\u0004n"},                 // Latin-1 a-umlaut before n
+      {std::string("\xFCr"), std::u16string(1, u'\0') + u"r"},
+      {"\x84", u"\u0084"},
+      {"\xF0\x9F\x98\x80", u"\uF600"},        // U+1F600 keeps its low 16 bits
+      {"\xF4\x8F\xBF\xBF", u"\uFFFF"},
+      {"\xFE\xFF", u"\u00FE\u00FF"},
+      {"\xC0\x80", std::u16string(1, u'\0')},  // overlong forms pass
+      {"\xED\xA0\x80", u"\xD800"},            // so do surrogates
+      {"\xE2\x82", u"\u0082"},                // the end of the text ends the character
+      {"\xF8\x81\x80\x80\x81x", u"\u0001x"},
+      {"\xFD\xBF\xBF\xBF\xBF\xBF", u"\uFFFF"},
+      {"Cr\xE8me", u"Cr\u0008me"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(readAll(c.bytes), c.codes) << c.bytes;
+}
+
+TEST(ConsoleDisplay, ControlCodesShowAsCodePage437Graphics) {
+  struct Case {
+    char16_t code;
+    char16_t shown;
+  } cases[] = {{0, 0x2007},     {1, 0x263A},    {4, 0x2666},     {7, 0x2022},       {9, 0x25CB},
+               {10, 0x25D9},    {20, 0x00B6},   {27, 0x2190},    {31, 0x25BC},      {32, 32},
+               {127, 0x2302},   {0x84, 0x84},   {0xF600, 0xF600}};
+  for (const Case& c : cases) EXPECT_EQ(displayedCode(c.code), c.shown) << int(c.code);
+}
+
+TEST(ConsoleGrid, LineBreakThenTextIsPutAndCursorFollows) {
+  ConsoleGrid grid(10, 3, 0, 4);
+  RecordingSink sink;
+  grid.write("\r\nHallo", sink);
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"cursor 1,0", "put 1,0 Hallo", "cursor 1,5", "end"}));
+  EXPECT_EQ(rowText(grid, 1), "Hallo     ");
+}
+
+TEST(ConsoleGrid, WriteLineIsLineBreakAndTextInOneWrite) {
+  for (std::string text : {"", "Hallo", "\n", "\r", "ab\bc", "abcdefgh"}) {
+    ConsoleGrid joined(5, 3, 2, 3);
+    ConsoleGrid apart(5, 3, 2, 3);
+    RecordingSink joinedSink;
+    RecordingSink apartSink;
+    joined.write("\r\n" + text, joinedSink);
+    apart.writeLine(text, apartSink);
+    EXPECT_EQ(apartSink.events, joinedSink.events) << text;
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(rowText(apart, row), rowText(joined, row)) << text;
+  }
+}
+
+TEST(ConsoleGrid, BytesShowAsTheirDisplayedCodes) {
+  struct Case {
+    std::string bytes;
+    std::string shown;
+  } cases[] = {
+      {"\xC3\xA4", "\u00E4"},
+      {"\xE4n", "\u2666n"},
+      {std::string("\xFCr"), "\u2007r"},
+      {"\x84", "\u0084"},
+      {"a\tb", "a\u25CBb"},
+      {std::string("a\0b", 3), "a\u2007b"},
+      {"\x7F", "\u2302"},
+  };
+  for (const Case& c : cases) {
+    ConsoleGrid grid(10, 2, 0, 0);
+    RecordingSink sink;
+    grid.write(c.bytes, sink);
+    EXPECT_EQ(sink.puts(), std::vector<std::string>{"put 0,0 " + c.shown}) << c.bytes;
+  }
+}
+
+// Plain ASCII goes in by the word; any other byte at any place in a word
+// still takes its own cell.
+TEST(ConsoleGrid, OtherBytesAmongPlainTextAtEveryPlace) {
+  struct Case {
+    std::string bytes;
+    std::string shown;
+  } others[] = {{"\x01", "\u263A"}, {"\x1F", "\u25BC"}, {"\x7F", "\u2302"}, {"\xC3\xA4", "\u00E4"}, {"~", "~"}};
+  for (const Case& other : others) {
+    for (size_t place = 0; place < 20; ++place) {
+      ConsoleGrid grid(24, 2, 0, 0);
+      RecordingSink sink;
+      std::string before(place, 'a');
+      std::string after(19 - place, ' ');
+      grid.write(before + other.bytes + after, sink);
+      EXPECT_EQ(sink.puts(), std::vector<std::string>{"put 0,0 " + before + other.shown + after}) << place;
+      EXPECT_EQ(rowText(grid, 0), before + other.shown + after + "    ") << place;
+      EXPECT_EQ(grid.cursorColumn(), 20);
+    }
+  }
+}
+
+TEST(ConsoleGrid, BackspaceFromLatin1GraveBlanksTheCellBefore) {
+  ConsoleGrid grid(10, 2, 0, 0);
+  RecordingSink sink;
+  grid.write("Cr\xE8me", sink);
+  EXPECT_EQ(rowText(grid, 0), "Cme       ");
+  EXPECT_EQ(grid.cursorColumn(), 3);
+  EXPECT_EQ(sink.puts(), (std::vector<std::string>{"put 0,0 C ", "put 0,1 me"}));
+}
+
+TEST(ConsoleGrid, BackspaceAtColumnZeroGoesToTheRowAboveButNotPastTheTopLeft) {
+  ConsoleGrid grid(4, 3, 1, 0);
+  RecordingSink sink;
+  grid.cell(0, 3).code = u'x';
+  grid.write("\b", sink);
+  EXPECT_EQ(grid.cursorRow(), 0);
+  EXPECT_EQ(grid.cursorColumn(), 3);
+  EXPECT_EQ(grid.cell(0, 3).code, u' ');
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"put 0,3  ", "cursor 0,3", "cursor 0,3", "end"}));
+
+  ConsoleGrid topLeft(4, 3, 0, 0);
+  topLeft.cell(0, 0).code = u'y';
+  RecordingSink quiet;
+  topLeft.write("\b", quiet);
+  EXPECT_EQ(topLeft.cell(0, 0).code, u'y');
+  EXPECT_EQ(quiet.puts(), std::vector<std::string>{});
+}
+
+TEST(ConsoleGrid, CarriageReturnAndLineFeedAloneAndTogether) {
+  struct Case {
+    std::string text;
+    int row, column;
+  } cases[] = {{"ab\r", 1, 0}, {"ab\rc", 1, 1}, {"ab\n", 2, 0}, {"ab\r\n", 2, 0}, {"ab\n\r", 2, 0},
+               {"ab\r\r\n", 2, 0}, {"ab\xC0\x8A", 2, 0}};
+  for (const Case& c : cases) {
+    ConsoleGrid grid(10, 5, 1, 0);
+    RecordingSink sink;
+    grid.write(c.text, sink);
+    EXPECT_EQ(grid.cursorRow(), c.row) << c.text;
+    EXPECT_EQ(grid.cursorColumn(), c.column) << c.text;
+  }
+  // A CR at the end of one text and an LF at the start of the next are two moves.
+  ConsoleGrid grid(10, 5, 1, 3);
+  RecordingSink sink;
+  grid.write("\r", sink);
+  grid.write("\n", sink);
+  EXPECT_EQ(grid.cursorRow(), 2);
+}
+
+TEST(ConsoleGrid, LineAsWideAsTheGridIsFollowedByAnEmptyRow) {
+  ConsoleGrid grid(5, 6, 0, 0);
+  RecordingSink sink;
+  grid.write("\r\nabcde", sink);
+  EXPECT_EQ(grid.cursorRow(), 2);
+  EXPECT_EQ(grid.cursorColumn(), 0);
+  grid.write("\r\n", sink);
+  grid.write("\r\nnext", sink);
+  EXPECT_EQ(rowText(grid, 1), "abcde");
+  EXPECT_EQ(rowText(grid, 2), "     ");
+  EXPECT_EQ(rowText(grid, 3), "     ");
+  EXPECT_EQ(rowText(grid, 4), "next ");
+}
+
+TEST(ConsoleGrid, PassingTheBottomScrollsTheWholeGrid) {
+  ConsoleGrid grid(4, 3, 2, 0);
+  grid.cell(0, 0).code = u'0';
+  grid.cell(1, 0).code = u'1';
+  grid.cell(2, 0).code = u'2';
+  RecordingSink sink;
+  grid.write("2b\r\nxy", sink);
+  EXPECT_EQ(sink.events,
+            (std::vector<std::string>{"put 2,0 2b", "scroll 1", "cursor 2,0", "put 2,0 xy", "cursor 2,2", "end"}));
+  EXPECT_EQ(rowText(grid, 0), "1   ");
+  EXPECT_EQ(rowText(grid, 1), "2b  ");
+  EXPECT_EQ(rowText(grid, 2), "xy  ");
+  EXPECT_EQ(grid.cell(2, 3).attribute, kWritingColour);
+
+  // A wrap in the last row scrolls too, many times over.
+  grid.write("\r", sink);
+  for (int i = 0; i < 7; ++i) grid.write("abcd", sink);
+  EXPECT_EQ(rowText(grid, 0), "abcd");
+  EXPECT_EQ(rowText(grid, 1), "abcd");
+  EXPECT_EQ(rowText(grid, 2), "    ");
+  EXPECT_EQ(grid.cursorRow(), 2);
+  EXPECT_EQ(grid.cursorColumn(), 0);
+}
+
+TEST(ConsoleGrid, LongRunIsFlushedEvery512Characters) {
+  ConsoleGrid grid(1200, 2, 0, 0);
+  RecordingSink sink;
+  grid.write(std::string(1100, 'a'), sink);
+  EXPECT_EQ(sink.puts(), (std::vector<std::string>{"put 0,0 " + std::string(512, 'a'), "put 0,512 " + std::string(512, 'a'),
+                                                  "put 0,1024 " + std::string(76, 'a')}));
+  EXPECT_EQ(sink.events[1], "cursor 0,512");
+}
+
+TEST(ConsoleGrid, BellPutsTheTextBeforeItThenSoundsAndTakesNoCell) {
+  ConsoleGrid grid(10, 2, 0, 0);
+  RecordingSink sink;
+  grid.write("ab\acd", sink);
+  EXPECT_EQ(sink.events,
+            (std::vector<std::string>{"put 0,0 ab", "cursor 0,2", "beep", "put 0,2 cd", "cursor 0,4", "end"}));
+}
+
+TEST(ConsoleGrid, StartCursorIsKeptInsideTheGrid) {
+  ConsoleGrid grid(10, 5, 9, 30);
+  EXPECT_EQ(grid.cursorRow(), 4);
+  EXPECT_EQ(grid.cursorColumn(), 9);
+}
+
+}  // namespace
+}  // namespace runtime
