@@ -26,6 +26,19 @@ constexpr char16_t kControlGraphics[32] = {
 // Printable ASCII: one byte, one cell, shown as it is.
 bool isPlainByte(char byte) { return byte >= 0x20 && byte < 0x7F; }
 
+// A well-formed two-byte UTF-8 character at pos: a code from 0x80 to 0x7FF,
+// which a cell shows as itself, in one cell, like a plain byte.
+bool isTwoByteCharacter(std::string_view text, size_t pos) {
+  if (pos + 1 >= text.size()) return false;
+  const unsigned char first = static_cast<unsigned char>(text[pos]);
+  const unsigned char next = static_cast<unsigned char>(text[pos + 1]);
+  return first >= 0xC2 && first <= 0xDF && (next & 0xC0) == 0x80;
+}
+
+char16_t twoByteCode(std::string_view text, size_t pos) {
+  return static_cast<char16_t>((text[pos] & 0x1F) << 6 | (text[pos + 1] & 0x3F));
+}
+
 #ifdef __SSE2__
 // Puts the printable ASCII bytes from the start of plain, up to length, into
 // cells in the writing colour and returns how many there are. Lines are
@@ -149,7 +162,7 @@ void ConsoleGrid::writeLine(std::string_view text, ConsoleSink& sink) {
 void ConsoleGrid::put(std::string_view text, ConsoleSink& sink) {
   size_t pos = 0;
   while (pos < text.size()) {
-    if (isPlainByte(text[pos])) {
+    if (isPlainByte(text[pos]) || isTwoByteCharacter(text, pos)) {
       putPlainBytes(text, pos, sink);
       continue;
     }
@@ -179,15 +192,23 @@ void ConsoleGrid::put(std::string_view text, ConsoleSink& sink) {
   }
 }
 
-// The same as putCharacter for each byte, for as many printable ASCII bytes
-// from pos as reach the end of the row or the next flush. They show as
-// themselves.
+// The same as putCharacter for each character, for as many printable ASCII
+// bytes and two-byte characters from pos as reach the end of the row or the
+// next flush. They show as themselves, one cell each; lines are mostly such
+// text, so they are stored without a character's own round.
 void ConsoleGrid::putPlainBytes(std::string_view text, size_t& pos, ConsoleSink& sink) {
-  size_t room = static_cast<size_t>(std::min(columns_ - cursorColumn_, kCharactersPerFlush - charactersSinceFlush_));
-  size_t end = std::min(text.size(), pos + room);
-  const char* plain = text.data() + pos;
-  size_t length = putPlainCells(&cell(cursorRow_, cursorColumn_), plain, end - pos);
-  pos += length;
+  const size_t room = static_cast<size_t>(std::min(columns_ - cursorColumn_, kCharactersPerFlush - charactersSinceFlush_));
+  ConsoleCell* const out = &cell(cursorRow_, cursorColumn_);
+  size_t length = 0;
+  while (length < room) {
+    const size_t plain = std::min(text.size() - pos, room - length);
+    const size_t stored = putPlainCells(out + length, text.data() + pos, plain);
+    pos += stored;
+    length += stored;
+    if (length == room || !isTwoByteCharacter(text, pos)) break;
+    out[length++] = {twoByteCode(text, pos), kWritingColour};
+    pos += 2;
+  }
   int count = static_cast<int>(length);
 
   markChanged(cursorColumn_, sink);

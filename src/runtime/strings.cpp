@@ -25,6 +25,32 @@ std::string UPPER(const std::string& s) {
   return out;
 }
 
+namespace {
+
+// Where the blanks (0x20) at the end of text begin. Fields are mostly blanks
+// at the end, so they are tested a block at a time first.
+size_t trailingBlanksStart(const std::string& text) {
+  size_t end = text.size();
+#ifdef __SSE2__
+  const __m128i blanks = _mm_set1_epi8(' ');
+  for (; end >= 16; end -= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end - 16));
+    const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blanks))) & 0xFFFF;
+    // Bit 15 stands for the last byte: the blanks are those above the highest other byte.
+    if (others != 0) return end - 16 + static_cast<size_t>(32 - __builtin_clz(others));
+  }
+#else
+  for (uint64_t word; end >= 8; end -= 8) {
+    std::memcpy(&word, text.data() + end - 8, 8);
+    if (word != 0x2020202020202020u) break;
+  }
+#endif
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return end;
+}
+
+}  // namespace
+
 std::string ALLTRIM(const MaybeString& s) { return ALLTRIM(MaybeString(s)); }
 
 std::string ALLTRIM(MaybeString&& s) {
@@ -44,13 +70,7 @@ void allTrimInPlace(MaybeString& s) {
     return;
   }
   std::string& text = *s;
-  size_t end = text.size();
-  // Fields are mostly blanks at the end: eight at a time first.
-  for (uint64_t word; end >= 8; end -= 8) {
-    std::memcpy(&word, text.data() + end - 8, 8);
-    if (word != 0x2020202020202020u) break;
-  }
-  while (end > 0 && text[end - 1] == ' ') --end;
+  size_t end = trailingBlanksStart(text);
   size_t begin = 0;
   while (begin < end && isBlankByte(text[begin])) ++begin;
   text.resize(end);
