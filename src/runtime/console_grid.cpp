@@ -40,6 +40,33 @@ char16_t twoByteCode(std::string_view text, size_t pos) {
 }
 
 #ifdef __SSE2__
+// One cell from the low 32 bits of a register.
+void storeCell(ConsoleCell* out, int bits) { std::memcpy(static_cast<void*>(out), &bits, sizeof bits); }
+
+// Stores the first count (below 16) of the sixteen cells, straight from the
+// registers: only the run's own cells, as the cells after it keep what they show.
+void storeFirstCells(ConsoleCell* out, const __m128i cells[4], size_t count) {
+  const size_t groups = count / 4;
+  __m128i* const quads = reinterpret_cast<__m128i*>(out);
+  if (groups > 0) _mm_storeu_si128(quads, cells[0]);
+  if (groups > 1) _mm_storeu_si128(quads + 1, cells[1]);
+  if (groups > 2) _mm_storeu_si128(quads + 2, cells[2]);
+  const __m128i rest = groups == 0 ? cells[0] : groups == 1 ? cells[1] : groups == 2 ? cells[2] : cells[3];
+  ConsoleCell* const tail = out + 4 * groups;
+  switch (count % 4) {
+    case 3:
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(tail), rest);
+      storeCell(tail + 2, _mm_cvtsi128_si32(_mm_srli_si128(rest, 8)));
+      break;
+    case 2:
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(tail), rest);
+      break;
+    case 1:
+      storeCell(tail, _mm_cvtsi128_si32(rest));
+      break;
+  }
+}
+
 // Puts the printable ASCII bytes from the start of plain, up to length, into
 // cells in the writing colour and returns how many there are. Lines are
 // mostly such text, so sixteen bytes are tested and widened at a time.
@@ -69,8 +96,7 @@ size_t putPlainCells(ConsoleCell* out, const char* plain, size_t length) {
     __m128i cells[4] = {_mm_unpacklo_epi16(low, colour), _mm_unpackhi_epi16(low, colour),
                         _mm_unpacklo_epi16(high, colour), _mm_unpackhi_epi16(high, colour)};
     if (count < 16) {
-      // Only the run's own cells: the cells after it keep what they show.
-      std::memcpy(out + done, cells, count * sizeof(ConsoleCell));
+      storeFirstCells(out + done, cells, count);
       return done + count;
     }
     for (int i = 0; i < 4; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done) + i, cells[i]);
