@@ -11,9 +11,12 @@ default folder every console line stays below 80 columns.
 """
 
 import argparse
+import os
 import random
-import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+import dbf_table  # noqa: E402
 
 FIELDS = [("ID", "N", 8, 0), ("PFAD", "C", 120, 0), ("TITEL", "C", 60, 0), ("DATUM", "D", 8, 0)]
 PATH_WIDTH = 120
@@ -98,21 +101,11 @@ def make_path(rng, limit, path_bytes):
     return path
 
 
-def header(count):
-    header_length = 32 + 32 * len(FIELDS) + 1
-    record_length = 1 + sum(f[2] for f in FIELDS)
-    out = bytearray(struct.pack("<B3BIHH20x", 0x03, 125, 6, 1, count, header_length, record_length))
-    for name, kind, length, decimals in FIELDS:
-        out += struct.pack("<11sc4xBB14x", name.encode(), kind.encode(), length, decimals)
-    out += b"\x0d"
-    return bytes(out)
-
-
 def record(rng, number, limit, path_bytes):
     path = make_path(rng, limit, path_bytes)
     title = rng.choice(TITLES).encode()
     date = b"%04d%02d%02d" % (rng.randrange(1995, 2025), rng.randrange(1, 13), rng.randrange(1, 29))
-    return (b" " + str(number).encode().rjust(8) + path.ljust(PATH_WIDTH) + title.ljust(60) + date)
+    return dbf_table.record(FIELDS, (number, path, title, date))
 
 
 def main():
@@ -131,7 +124,7 @@ def main():
         sys.exit("make_table.py: the folder leaves no room for a file name")
     rng = random.Random(args.seed)
     with open(args.out, "wb") as out:
-        out.write(header(args.count))
+        out.write(dbf_table.header(FIELDS, args.count, updated=(125, 6, 1)))
         chunk = []
         for number in range(1, args.count + 1):
             chunk.append(record(rng, number, limit, min(args.path_bytes, PATH_WIDTH)))
@@ -139,7 +132,7 @@ def main():
                 out.write(b"".join(chunk))
                 chunk.clear()
         out.write(b"".join(chunk))
-        out.write(b"\x1a")
+        out.write(dbf_table.END_OF_FILE)
 
 
 if __name__ == "__main__":

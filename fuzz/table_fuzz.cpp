@@ -43,6 +43,8 @@
 #include "runtime/settings.h"
 #include "runtime/strings.h"
 #include "runtime/table/table.h"
+#include "table/open_table.h"
+#include "table/work_areas.h"
 
 using namespace runtime;
 

@@ -101,12 +101,12 @@ void MAIN(const std::vector<std::string>& arguments) {
   const std::string fieldName = MFELDNAME.value_or("");
 
   frame.line(31);
-  DBUSEAREA(false, std::nullopt, MTABELLE, std::nullopt, std::nullopt, false);
+  const bool opened = DBUSEAREA(false, std::nullopt, MTABELLE, std::nullopt, std::nullopt, false);
 
   frame.line(32);
   // An open that failed quietly means another program holds the table or
   // its memo file: say so, rather than that the field is missing.
-  if (currentTable() == nullptr) PENDE(trialOpenReason(MTABELLE));
+  if (!opened) PENDE(trialOpenReason(MTABELLE));
   if (FIELDPOS(fieldName) < 1) {
     frame.line(33);
     PENDE("Das Feld " + fieldName + " existiert nicht.");

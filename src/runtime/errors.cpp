@@ -29,6 +29,16 @@ static_assert(sizeof(kDescriptions) / sizeof(kDescriptions[0]) == 51);
 ErrorHandler installedHandler = nullptr;
 int activeHandlerRuns = 0;
 
+// A run counts as active until the handler is left, by any way out: a test's
+// handler leaves by an exception.
+ErrorAnswer runHandler(const ErrorRecord& error) {
+  struct ActiveRun {
+    ActiveRun() { ++activeHandlerRuns; }
+    ~ActiveRun() { --activeHandlerRuns; }
+  } run;
+  return installedHandler(error);
+}
+
 }  // namespace
 
 const char* const kInternalErrorLogName = "zeltrovan-internal.log";
@@ -59,9 +69,7 @@ ErrorResult launchError(const ErrorRecord& error) {
     if (installedHandler == nullptr) unrecoverableFailure(kFailureRecovery, "Error recovery failure");
     unrecoverableFailure(kFailureRecursion, "Too many recursive error handler calls");
   }
-  ++activeHandlerRuns;
-  ErrorAnswer answer = installedHandler(error);
-  --activeHandlerRuns;
+  ErrorAnswer answer = runHandler(error);
 
   if (error.CANSUBSTITUTE) return {ErrorOutcome::Substitute, answer};
   if (answer.kind == ErrorAnswer::Kind::Logical) {

@@ -1,33 +1,13 @@
 """Builds small dBASE tables for the end-to-end tests and reads them back."""
 
+import os
 import struct
+import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import dbf_table  # noqa: E402
 
-def build(fields, records, version=0x03, deleted=(), tail=b"\x1a", marks=None,
-          stored_count=None):
-    """fields: list of (name, type_letter, length, decimals).
-    records: list of tuples of bytes/str values, one per field.
-    deleted: indexes of records marked "*"; marks: {index: mark byte}.
-    """
-    header_length = 32 + 32 * len(fields) + 1
-    record_length = 1 + sum(f[2] for f in fields)
-    count = len(records) if stored_count is None else stored_count
-    out = bytearray()
-    out += struct.pack("<B3BIHH20x", version, 125, 1, 15, count, header_length, record_length)
-    for name, kind, length, decimals in fields:
-        out += struct.pack("<11sc4xBB14x", name.encode(), kind.encode(), length, decimals)
-    out += b"\x0d"
-    for index, values in enumerate(records):
-        mark = b"*" if index in deleted else b" "
-        if marks and index in marks:
-            mark = marks[index]
-        out += mark
-        for (name, kind, length, _), value in zip(fields, values):
-            if isinstance(value, str):
-                value = value.encode()
-            out += value[:length].ljust(length, b" ")
-    out += tail
-    return bytes(out)
+build = dbf_table.build
 
 
 def record_bytes(table, index):

@@ -21,6 +21,12 @@ import terminal
 BOX_TITLE = "Program Error"
 LOG_NAME = "ErrorLog.Htm"
 
+# The report of a run given the table alone: ALLTRIM of a missing argument.
+SINGLE_ARGUMENT = ("Error BASE/2022  Argument error: ALLTRIM", ["ALLTRIM(0)", "MAIN(28)"])
+
+# On POSIX the box is its title line, its text and one line end of its own.
+_TITLE_LINE = (BOX_TITLE + "\n").encode()
+
 # The head of a new log: two lines and a separator line, 512 bytes.
 LOG_HEAD = (
     b"<HTML><HEAD><TITLE>App Errorlog File</TITLE></HEAD>"
@@ -34,6 +40,8 @@ LOG_HEAD = (
 
 _DATE_LINE = re.compile(rb'<p class="updated">Date:\d\d\.\d\d\.\d{4}  Time: \d\d:\d\d:\d\d<BR>\r\n')
 _ANY_DATE_LINE = b'<p class="updated">Date:dd.mm.yyyy  Time: hh:mm:ss<BR>\r\n'
+_ENTRY = re.compile(_DATE_LINE.pattern + rb"(.*?)</p><BR>\r\n((?:Called from [^\r\n]*\r\n<BR>\r\n)*)<HR>\r\n", re.S)
+_CALL = re.compile(rb"Called from ([^\r\n]*)\r\n<BR>\r\n")
 
 
 def box_is_readable():
@@ -54,10 +62,44 @@ def box_text(line, calls):
     return line + "\r\n\r\n" + "".join("Called from %s\r\n" % call for call in calls)
 
 
+def box_shown(_screen, stderr):
+    """For keys_when: the POSIX build has shown its box on standard error."""
+    return _TITLE_LINE in stderr
+
+
+def shown_box(stderr):
+    """The text of the box the POSIX build showed on standard error, or None."""
+    parts = stderr.split(_TITLE_LINE, 1)
+    return parts[1][:-1].decode() if len(parts) == 2 else None
+
+
+def box_output(text):
+    """Standard error of a POSIX run that shows the box with this text and writes nothing else there."""
+    return _TITLE_LINE + text.encode() + b"\n"
+
+
 def entry(line, calls):
-    """A log entry after its date line, with its separator line."""
+    """A log entry after its date line, with its separator line. The log
+    keeps the bytes of the names it reports: a line may hold any bytes, as
+    str with surrogate escapes."""
     text = line + "</p><BR>\r\n" + "".join("Called from %s\r\n<BR>\r\n" % call for call in calls)
-    return text.encode() + b"<HR>\r\n"
+    return text.encode("utf-8", "surrogateescape") + b"<HR>\r\n"
+
+
+def log_entries(log):
+    """The entries of a log as (line, calls), the way entry() takes them,
+    after the head of a new log when it has one. Anything that is not a
+    whole entry fails the reading."""
+    at = len(LOG_HEAD) if log.startswith(LOG_HEAD) else 0
+    entries = []
+    while at < len(log):
+        found = _ENTRY.match(log, at)
+        if not found:
+            raise AssertionError("no log entry at byte %d: %r" % (at, log[at:at + 80]))
+        calls = [call.decode("utf-8", "surrogateescape") for call in _CALL.findall(found.group(2))]
+        entries.append((found.group(1).decode("utf-8", "surrogateescape"), calls))
+        at = found.end()
+    return entries
 
 
 def assert_log(test, log, entries, head=True):
@@ -67,10 +109,6 @@ def assert_log(test, log, entries, head=True):
     expected = (LOG_HEAD if head else b"") + b"".join(
         _ANY_DATE_LINE + entry(line, calls) for line, calls in entries)
     test.assertEqual(_DATE_LINE.sub(_ANY_DATE_LINE, log), expected)
-
-
-def _posix_box_shown(_screen, stderr):
-    return (BOX_TITLE + "\n").encode() in stderr
 
 
 def _close_box(window):
@@ -103,11 +141,8 @@ def run(args, cwd, read_box=True, env=None, keys_when=(), **options):
     go to terminal.run."""
     env = dict(env or {})
     if not terminal.is_windows_build():
-        run = terminal.run(args, cwd, env=env, keys_when=list(keys_when) + [(_posix_box_shown, b"\r")],
-                           **options)
-        parts = run.stderr.split((BOX_TITLE + "\n").encode(), 1)
-        # The text is followed by one line end of its own.
-        return run, parts[1][:-1].decode() if len(parts) == 2 else None
+        run = terminal.run(args, cwd, env=env, keys_when=list(keys_when) + [(box_shown, b"\r")], **options)
+        return run, shown_box(run.stderr)
     if not read_box:
         env["DISPLAY"] = None
         return terminal.run(args, cwd, env=env, keys_when=keys_when, **options), None

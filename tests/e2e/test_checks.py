@@ -1,9 +1,7 @@
 """The checks before the walk: each failed check ends the run with its reason."""
 
 import os
-import shutil
 import stat
-import tempfile
 import unittest
 from concurrent.futures import ThreadPoolExecutor
 
@@ -32,9 +30,7 @@ class ChecksTest(TableFolderTest):
     def run_apart(self, cases, with_table):
         """Runs each case at the same time, each in a folder of its own."""
         def one(case):
-            folder = tempfile.mkdtemp(dir=self.folder)
-            if with_table:
-                shutil.copy(os.path.join(self.folder, "foto.dbf"), folder)
+            folder = self.case_folder({"foto.dbf": self.table} if with_table else {})
             return self.run_tool(case[0], folder)
         with ThreadPoolExecutor(len(cases)) as pool:
             return list(pool.map(one, cases))

@@ -9,7 +9,6 @@ build to the Wine process that is the program."""
 import os
 import random
 import select
-import shutil
 import signal
 import struct
 import subprocess
@@ -84,13 +83,9 @@ class CrashTest(TableFolderTest):
     FIELDS = FIELDS
 
     def clean_result(self, original):
-        folder = os.path.join(self.folder, "clean")
-        os.mkdir(folder)
-        with open(os.path.join(folder, "t.dbf"), "wb") as f:
-            f.write(original)
+        folder = self.case_folder({"t.dbf": original})
         self.assertEqual(run_drained(ARGS, folder), 0)
-        with open(os.path.join(folder, "t.dbf"), "rb") as f:
-            return f.read()
+        return self.folder_contents(folder)["t.dbf"]
 
     def assert_sound_after_kill(self, original, clean, count):
         damaged = self.read("t.dbf")

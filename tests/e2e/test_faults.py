@@ -6,14 +6,13 @@ Every test reads the box; on the Windows build that needs a display (see
 error_report)."""
 
 import os
-import shutil
 import struct
-import tempfile
 import unittest
 
 import dbf
 import error_report
 from error_report import LOG_NAME
+from table_folder import TableFolderTest
 
 FIELDS = [("PFAD", "C", 40, 0), ("NR", "N", 3, 0)]
 OLD_PATHS = ["C:\\Alt\\bild%d.jpg" % i for i in range(1, 4)]
@@ -43,29 +42,21 @@ READ_ERROR = "Error DBFNTX/1010  Read error: t.dbf (DOS Error 1117)"
 
 @unittest.skipUnless("ZELTROVAN_FAULTS" in os.environ, "needs the program's build with faults")
 @error_report.reads_the_box
-class FaultsTest(unittest.TestCase):
+class FaultsTest(TableFolderTest):
+    FIELDS = FIELDS
+
     def setUp(self):
-        self.folder = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.folder, True)
+        super().setUp()
         self.before = dbf.build(FIELDS, records(OLD_PATHS))
         self.rewritten = dbf.build(FIELDS, records(
             [NEW_FOLDER + "\\" + p.rsplit("\\", 1)[1] for p in OLD_PATHS]))
 
-    def path(self, name):
-        return os.path.join(self.folder, name)
-
     def fresh_folder(self, with_log=False):
         for name in os.listdir(self.folder):
             os.remove(self.path(name))
-        with open(self.path("t.dbf"), "wb") as f:
-            f.write(self.before)
+        self.write("t.dbf", self.before)
         if with_log:
-            with open(self.path(LOG_NAME), "wb") as f:
-                f.write(EARLIER_LOG)
-
-    def read(self, name):
-        with open(self.path(name), "rb") as f:
-            return f.read()
+            self.write(LOG_NAME, EARLIER_LOG)
 
     def run_with(self, fault):
         """Runs the build with faults; returns the run and the box's text (None: no box)."""

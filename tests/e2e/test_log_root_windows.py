@@ -5,14 +5,13 @@ The runs have no display, so the box returns at once; the tests look at the
 files, the log and the screen."""
 
 import os
-import shutil
-import tempfile
 import unittest
 
-import dbf
+import error_report
 import terminal
+from error_report import LOG_NAME
+from table_folder import TableFolderTest
 
-HEAD_LENGTH = 512
 NO_DISPLAY = {"DISPLAY": ""}
 
 
@@ -22,22 +21,7 @@ def dosdevices():
 
 
 @unittest.skipUnless(terminal.is_windows_build(), "needs the Windows build")
-class WindowsFilesTest(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.folder, True)
-        self.table = dbf.build([("PFAD", "C", 40, 0)], [("C:\\a\\b.jpg",)])
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
-
-    def read(self, name):
-        with open(self.path(name), "rb") as f:
-            return f.read()
-
-    def write(self, name, data):
-        with open(self.path(name), "wb") as f:
-            f.write(data)
+class WindowsFilesTest(TableFolderTest):
 
     def drive_for_folder(self):
         """A drive letter of the prefix that is free, now standing for the test's folder."""
@@ -51,16 +35,12 @@ class WindowsFilesTest(unittest.TestCase):
 
     def test_log_at_the_root_of_a_drive(self):
         self.drive_for_folder()
-        self.write("katalog.dbf", self.table)
+        table = self.make_table("katalog.dbf", [("C:\\a\\b.jpg",)])
         for run_number in (1, 2):
             run = terminal.run(["katalog.dbf"], self.folder, env=NO_DISPLAY, timeout=120)
             self.assertEqual(run.exit_code, 0)
-            log = self.read("ErrorLog.Htm")
-            self.assertEqual(log.count(b"<HTML>"), 1)
-            entries = log[HEAD_LENGTH:].split(b"<HR>\r\n")[:-1]
-            self.assertEqual(len(entries), run_number)
-            self.assertEqual(entries[-1].split(b"\r\n")[1], b"Error BASE/2022  Argument error: ALLTRIM</p><BR>")
-        self.assertEqual(self.read("katalog.dbf"), self.table)
+            error_report.assert_log(self, self.read(LOG_NAME), [error_report.SINGLE_ARGUMENT] * run_number)
+        self.assertEqual(self.read("katalog.dbf"), table)
 
     def test_device_as_the_table_fails_the_trial_open(self):
         # A device name, also with the completed extension, and a file that
@@ -72,16 +52,15 @@ class WindowsFilesTest(unittest.TestCase):
                 run = terminal.run([given, "PFAD", "D:\\Neu"], self.folder, env=NO_DISPLAY, timeout=120)
                 self.assertEqual(run.exit_code, 0)
                 self.assertIn("Die Datei %s ist nicht vorhanden oder bereits geoeffnet." % completed, run.lines)
-        self.assertFalse(os.path.exists(self.path("ErrorLog.Htm")))
+        self.assertFalse(os.path.exists(self.path(LOG_NAME)))
 
     def test_memo_file_that_is_a_device_counts_as_missing(self):
-        self.write("katalog.dbf", dbf.build([("PFAD", "C", 40, 0)], [("C:\\a\\b.jpg",)], version=0x83))
+        self.make_table("katalog.dbf", [("C:\\a\\b.jpg",)], version=0x83)
         os.symlink("/dev/null", self.path("katalog.dbt"))
         run = terminal.run(["katalog.dbf", "PFAD", "D:\\Neu"], self.folder, env=NO_DISPLAY, timeout=120)
         self.assertEqual(run.exit_code, 0)
-        lines = self.read("ErrorLog.Htm")[HEAD_LENGTH:].split(b"\r\n")
-        self.assertEqual(lines[1], b"Error DBFNTX/1002  Open error: katalog.dbt (DOS Error 2)</p><BR>")
-        self.assertEqual(lines[2:5], [b"Called from DBUSEAREA(0)", b"<BR>", b"Called from MAIN(31)"])
+        error_report.assert_log(self, self.read(LOG_NAME), [
+            ("Error DBFNTX/1002  Open error: katalog.dbt (DOS Error 2)", ["DBUSEAREA(0)", "MAIN(31)"])])
 
 
 if __name__ == "__main__":

@@ -7,16 +7,10 @@ import os
 import unittest
 from unittest import mock
 
-import dbf
+import error_report
 import terminal
+from error_report import LOG_NAME
 from table_folder import TableFolderTest
-
-HEAD_LENGTH = 512
-SINGLE_ARGUMENT_ERROR = b"Error BASE/2022  Argument error: ALLTRIM</p><BR>"
-
-
-def box_shown(_screen, stderr):
-    return b"Program Error" in stderr
 
 
 def fill_fifo(path):
@@ -34,10 +28,11 @@ def fill_fifo(path):
 @unittest.skipIf(terminal.is_windows_build(), "POSIX links, FIFOs and folders")
 class OddFilesTest(TableFolderTest):
     def run_until_box(self, args, cwd=None):
-        run = terminal.run(args, cwd or self.folder, start_row=0, keys_when=[(box_shown, b"\r")], timeout=30)
+        """Runs the tool and closes its box; returns the box's text."""
+        run, box = error_report.run(args, cwd or self.folder, start_row=0, timeout=30)
         self.assertEqual(run.exit_code, 0)
-        self.assertIn(b"Program Error\n", run.stderr)
-        return run
+        self.assertIsNotNone(box, "no box")
+        return box
 
     def odd_log(self, kind, name):
         """Makes name in the test's folder a link, a dangling link or a full
@@ -68,9 +63,9 @@ class OddFilesTest(TableFolderTest):
         before = self.make_table("katalog.dbf", [("C:\\a\\b.jpg",)])
         for kind in ["link", "dangling link", "FIFO"]:
             with self.subTest(kind=kind):
-                outside = self.odd_log(kind, "ErrorLog.Htm")
+                outside = self.odd_log(kind, LOG_NAME)
                 self.run_until_box(["katalog.dbf"])
-                self.assert_outside_untouched(outside, "ErrorLog.Htm")
+                self.assert_outside_untouched(outside, LOG_NAME)
                 self.assertEqual(self.read("katalog.dbf"), before)
 
     def test_internal_log_that_is_no_file(self):
@@ -89,8 +84,8 @@ class OddFilesTest(TableFolderTest):
         os.mkdir(folder)
         before = self.make_table("a\\b/katalog.dbf", [("C:\\a\\b.jpg",)])
         self.run_until_box(["katalog.dbf"], cwd=folder)
-        with open(os.path.join(folder, "ErrorLog.Htm"), "rb") as f:
-            self.assertEqual(f.read()[HEAD_LENGTH:].split(b"\r\n")[1], SINGLE_ARGUMENT_ERROR)
+        with open(os.path.join(folder, LOG_NAME), "rb") as f:
+            error_report.assert_log(self, f.read(), [error_report.SINGLE_ARGUMENT])
         self.assertEqual(os.listdir(self.path("a/b")), [])
         self.assertEqual(self.read("a\\b/katalog.dbf"), before)
 
@@ -103,13 +98,13 @@ class OddFilesTest(TableFolderTest):
         with open(starter, "w") as f:
             f.write('#!/bin/sh\ncd gone && rmdir ../gone && exec "$@"\n')
         os.chmod(starter, 0o755)
-        at_root = os.path.lexists("/ErrorLog.Htm") and os.lstat("/ErrorLog.Htm")
+        at_root = os.path.lexists("/" + LOG_NAME) and os.lstat("/" + LOG_NAME)
         runner = " ".join([starter, os.environ.get("ZELTROVAN_RUNNER", "")])
         with mock.patch.dict(os.environ, {"ZELTROVAN_RUNNER": runner}):
             self.run_until_box([self.path("katalog.dbf")])
         self.assertFalse(os.path.exists(self.path("gone")))
-        self.assertEqual(os.path.lexists("/ErrorLog.Htm") and os.lstat("/ErrorLog.Htm"), at_root)
-        self.assertFalse(os.path.exists(self.path("ErrorLog.Htm")))
+        self.assertEqual(os.path.lexists("/" + LOG_NAME) and os.lstat("/" + LOG_NAME), at_root)
+        self.assertFalse(os.path.exists(self.path(LOG_NAME)))
 
     def test_device_or_fifo_as_the_table(self):
         # Such a table ends the run with a read error at the open.
@@ -117,8 +112,8 @@ class OddFilesTest(TableFolderTest):
         os.mkfifo(self.path("fifo.dbf"))
         for name in ["null.dbf", "fifo.dbf"]:
             with self.subTest(name=name):
-                run = self.run_until_box([name, "PFAD", "D:\\Neu"])
-                self.assertIn(("Error DBFNTX/1010  Read error: %s" % name).encode(), run.stderr)
+                box = self.run_until_box([name, "PFAD", "D:\\Neu"])
+                self.assertIn("Error DBFNTX/1010  Read error: %s" % name, box)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@ import unittest
 from concurrent.futures import ThreadPoolExecutor
 
 import dbf
+import error_report
 import holder
 import terminal
 from table_folder import TableFolderTest
@@ -45,7 +46,7 @@ class SecondUserTest(TableFolderTest):
         for case, (run, files, after) in zip(cases, results):
             with self.subTest(version=hex(case[0]), kind=case[1]):
                 self.assertEqual(run.exit_code, 0)
-                self.assertNotIn(b"Program Error", run.stderr)
+                self.assertNotIn(error_report.BOX_TITLE.encode(), run.stderr)
                 self.assertEqual(run.lines[2:5], ["", REASON, ""])
                 self.assertGreaterEqual(run.elapsed, 5.0)
                 # No log either: the quiet road reports nothing.
@@ -56,16 +57,13 @@ class SecondUserTest(TableFolderTest):
         memo_name, memo = MEMOS[0x83]
         table = dbf.build(FIELDS, RECORDS, version=0x83)
         for name, data in {"t.dbf": table, memo_name: memo}.items():
-            with open(os.path.join(self.folder, name), "wb") as f:
-                f.write(data)
+            self.write(name, data)
         run = terminal.run(["t.dbf", "PFAD", "D:\\Neu"], self.folder, columns=120, start_row=1)
         self.assertEqual(run.exit_code, 0)
         self.assertIn("OK, fertig!", run.lines)
-        with open(os.path.join(self.folder, "t.dbf"), "rb") as f:
-            after = f.read()
+        after = self.read("t.dbf")
         self.assertEqual(dbf.field_bytes(after, FIELDS, 1, "PFAD"), b"D:\\Neu\\b.jpg".ljust(40))
-        with open(os.path.join(self.folder, memo_name), "rb") as f:
-            self.assertEqual(f.read(), memo)
+        self.assertEqual(self.read(memo_name), memo)
 
 
 if __name__ == "__main__":

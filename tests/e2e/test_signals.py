@@ -15,11 +15,10 @@ import time
 import unittest
 
 import dbf
+import error_report
 import terminal
+from error_report import LOG_NAME
 from table_folder import TableFolderTest
-
-HEAD_LENGTH = 512
-SINGLE_ARGUMENT_ERROR = b"Error BASE/2022  Argument error: ALLTRIM</p><BR>"
 
 
 def run_in_pty(args, cwd, stderr=None, close=(), fsize=None, enter_when=None, signal_after=None,
@@ -101,14 +100,10 @@ class SignalsTest(TableFolderTest):
         return [("D:\\Neu\\bild%d.jpg" % i, "%6d" % i) for i in range(count)]
 
     def log_exists(self):
-        return os.path.exists(self.path("ErrorLog.Htm"))
+        return os.path.exists(self.path(LOG_NAME))
 
     def assert_single_argument_entry(self):
-        log = self.read("ErrorLog.Htm")
-        lines = log[HEAD_LENGTH:].split(b"\r\n")
-        self.assertEqual(lines[1], SINGLE_ARGUMENT_ERROR)
-        self.assertEqual(lines[2:], [b"Called from ALLTRIM(0)", b"<BR>", b"Called from MAIN(28)", b"<BR>",
-                                     b"<HR>", b""])
+        error_report.assert_log(self, self.read(LOG_NAME), [error_report.SINGLE_ARGUMENT])
 
     def test_closed_standard_descriptors(self):
         # The box text and every report go nowhere; neither the table nor the
@@ -117,7 +112,7 @@ class SignalsTest(TableFolderTest):
             with self.subTest(closed=closed):
                 before = self.make_table("katalog.dbf", self.catalogue(3))
                 if self.log_exists():
-                    os.remove(self.path("ErrorLog.Htm"))
+                    os.remove(self.path(LOG_NAME))
                 status = run_in_pty(["katalog.dbf"], self.folder, close=closed, enter_when=self.log_exists)
                 self.assertEqual(status, 0)
                 self.assertEqual(self.read("katalog.dbf"), before)
@@ -161,8 +156,8 @@ class SignalsTest(TableFolderTest):
         for index in range(count):
             expected = new if index < 500 else before
             self.assertEqual(dbf.record_bytes(after, index), dbf.record_bytes(expected, index), index)
-        lines = self.read("ErrorLog.Htm")[HEAD_LENGTH:].split(b"\r\n")
-        self.assertEqual(lines[1], b"Error DBFNTX/1011  Write error: t.dbf (DOS Error 223)</p><BR>")
+        first_line, _ = error_report.log_entries(self.read(LOG_NAME))[0]
+        self.assertEqual(first_line, "Error DBFNTX/1011  Write error: t.dbf (DOS Error 223)")
         self.assertIn(b"Unrecoverable error 9003", self.read("zeltrovan-internal.log"))
 
 

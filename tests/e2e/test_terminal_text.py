@@ -2,20 +2,19 @@
 Error" box show every code as the console shows it, so that nothing in a path
 or a file name is obeyed by the terminal or shifts the rest of a row."""
 
+import os
 import signal
 import unittest
 
 import pyte
 
+import error_report
 import terminal
+from error_report import LOG_NAME, box_shown
 from table_folder import TableFolderTest
 
 ILLEGAL_ALIAS = "Error DBCMD/1010  Illegal characters in alias: "
-ALIAS_CALLS = "\r\n\r\nCalled from DBUSEAREA(0)\r\nCalled from MAIN(31)\r\n"
-
-
-def box_shown(_screen, stderr):
-    return b"Program Error" in stderr
+ALIAS_CALLS = ["DBUSEAREA(0)", "MAIN(31)"]
 
 
 @unittest.skipIf(terminal.is_windows_build(), "the terminal of the POSIX build")
@@ -64,16 +63,16 @@ class BoxTextTest(TableFolderTest):
                 run = self.run_until_box([table, "PFAD", "D:\\Neu"])
                 self.assertEqual(run.exit_code, 0)
                 self.assertEqual(run.stderr,
-                                 ("Program Error\n" + ILLEGAL_ALIAS + shown + ALIAS_CALLS + "\n").encode())
+                                 error_report.box_output(error_report.box_text(ILLEGAL_ALIAS + shown, ALIAS_CALLS)))
                 # Shown on a terminal, the text changes nothing but the cells it fills.
                 screen = pyte.Screen(120, 10)
                 pyte.ByteStream(screen).feed(run.stderr.replace(b"\n", b"\r\n"))
                 self.assertEqual(screen.title, "")
                 self.assertEqual(screen.display[1].rstrip(), (ILLEGAL_ALIAS + shown).split("\n")[0])
                 # The log keeps the bytes.
-                self.assertIn(ILLEGAL_ALIAS.encode() + name.upper() + b"</p><BR>\r\n",
-                              self.read("ErrorLog.Htm"))
-                self.write("ErrorLog.Htm", b"")
+                logged = (ILLEGAL_ALIAS.encode() + name.upper()).decode("utf-8", "surrogateescape")
+                error_report.assert_log(self, self.read(LOG_NAME), [(logged, ALIAS_CALLS)])
+                os.remove(self.path(LOG_NAME))
 
     def test_enter_closes_the_box_in_any_terminal_mode(self):
         # stty arguments, the keys that close the box
@@ -90,7 +89,7 @@ class BoxTextTest(TableFolderTest):
                 run = self.run_until_box(["katalog.dbf"], stty=modes, inspect_terminal=True,
                                          keys_when=[(box_shown, keys)])
                 self.assertEqual(run.exit_code, 0)
-                self.assertTrue(run.stderr.startswith(b"Program Error\n"))
+                self.assertEqual(run.stderr, error_report.box_output(error_report.box_text(*error_report.SINGLE_ARGUMENT)))
                 self.assertEqual(run.modes_after, run.modes_before)
 
     def test_a_signal_while_the_box_waits_ends_the_run_with_the_modes_restored(self):
@@ -98,7 +97,7 @@ class BoxTextTest(TableFolderTest):
             with self.subTest(signal=number):
                 self.make_table("katalog.dbf", [("x",)])
                 run = self.run_until_box(["katalog.dbf"], keys_when=[], inspect_terminal=True,
-                                         signals_when=[(lambda _, stderr: box_shown(None, stderr), number)])
+                                         signals_when=[(box_shown, number)])
                 self.assertEqual(run.exit_code, -number)
                 self.assertEqual(run.modes_after, run.modes_before)
 

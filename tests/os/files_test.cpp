@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 
 #include "runtime/errors.h"
 #include "runtime/text_encoding.h"
+#include "support/temp_folder.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -30,34 +28,13 @@ using namespace runtime;
 
 namespace {
 
-class FilesTest : public ::testing::Test {
+// Logs are files of the current folder: each test runs in its folder.
+class FilesTest : public test_support::TempFolderTest {
  protected:
-  void SetUp() override {
-    std::random_device random;
-    folder_ = fs::temp_directory_path() / ("zv_files_" + std::to_string(random()));
-    fs::create_directory(folder_);
-    // Logs are files of the current folder.
-    previous_ = fs::current_path();
-    fs::current_path(folder_);
-  }
+  void SetUp() override { folder_.enter(); }
 
   void TearDown() override {
     for (FileHandle handle : open_) closeFile(handle);
-    fs::current_path(previous_);
-    for (const auto& entry : fs::recursive_directory_iterator(folder_))
-      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
-    fs::remove_all(folder_);
-  }
-
-  std::string path(const std::string& name) const { return (folder_ / name).u8string(); }
-
-  void writeFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream(folder_ / name, std::ios::binary) << bytes;
-  }
-
-  std::string readFile(const std::string& name) const {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   // Keeps the handle until the test ends.
@@ -66,13 +43,11 @@ class FilesTest : public ::testing::Test {
     return result;
   }
 
-  fs::path folder_;
-  fs::path previous_;
   std::vector<FileHandle> open_;
 };
 
 TEST_F(FilesTest, OpenRefusalsCarryWindowsCodes) {
-  writeFile("readonly.dbf", "x");
+  write("readonly.dbf", "x");
   fs::permissions(folder_ / "readonly.dbf", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   fs::create_directory(folder_ / "folder.dbf");
@@ -96,7 +71,7 @@ TEST_F(FilesTest, OpenRefusalsCarryWindowsCodes) {
 }
 
 TEST_F(FilesTest, SharingDecidesWhichSecondOpenSucceeds) {
-  writeFile("t.dbf", "data");
+  write("t.dbf", "data");
   struct Case {
     FileShare first;
     FileShare second;
@@ -122,7 +97,7 @@ TEST_F(FilesTest, SharingDecidesWhichSecondOpenSucceeds) {
 }
 
 TEST_F(FilesTest, PositionalReadAndWrite) {
-  writeFile("t.dbf", "");
+  write("t.dbf", "");
   FileHandle file = keep(openExistingFile(path("t.dbf"), FileShare::None)).handle;
   ASSERT_NE(file, kNoFile);
 
@@ -149,7 +124,7 @@ TEST_F(FilesTest, PositionalReadAndWrite) {
 }
 
 TEST_F(FilesTest, OffsetsBeyondFourGigabytes) {
-  writeFile("big.dbf", "");
+  write("big.dbf", "");
   FileHandle file = keep(openExistingFile(path("big.dbf"), FileShare::None)).handle;
   ASSERT_NE(file, kNoFile);
   const uint64_t offset = (uint64_t(1) << 32) + 3;
@@ -163,14 +138,14 @@ TEST_F(FilesTest, OffsetsBeyondFourGigabytes) {
 }
 
 TEST_F(FilesTest, WriteNextAppendsAfterSeekToEnd) {
-  writeFile("log.htm", "abc");
+  write("log.htm", "abc");
   FileHandle file = openExistingFile(path("log.htm"), FileShare::ReadWrite).handle;
   ASSERT_NE(file, kNoFile);
   seekToEnd(file);
   EXPECT_EQ(writeNext(file, "de").count, 2u);
   EXPECT_EQ(writeNext(file, "f").count, 1u);
   closeFile(file);
-  EXPECT_EQ(readFile("log.htm"), "abcdef");
+  EXPECT_EQ(read("log.htm"), "abcdef");
 
   seekToEnd(kNoFile);
   IoResult nothing = writeNext(kNoFile, "x");
@@ -178,7 +153,7 @@ TEST_F(FilesTest, WriteNextAppendsAfterSeekToEnd) {
 }
 
 TEST_F(FilesTest, CreateLogEmptiesAndHoldsWithoutSharing) {
-  writeFile("log.htm", "old content");
+  write("log.htm", "old content");
   OpenResult created = keep(createLogFile(path("log.htm")));
   ASSERT_NE(created.handle, kNoFile);
   EXPECT_EQ(created.osCode, 0u);
@@ -199,10 +174,10 @@ TEST_F(FilesTest, CreateLogEmptiesAndHoldsWithoutSharing) {
 }
 
 TEST_F(FilesTest, CreateLogLeavesWhatItMayNotReplace) {
-  writeFile("shared.htm", "kept");
+  write("shared.htm", "kept");
   ASSERT_NE(keep(openLogFile(path("shared.htm"))).handle, kNoFile);
   fs::create_directory(folder_ / "ErrorLog.Htm");
-  writeFile("readonly.htm", "kept");
+  write("readonly.htm", "kept");
   fs::permissions(folder_ / "readonly.htm", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
 
@@ -211,14 +186,14 @@ TEST_F(FilesTest, CreateLogLeavesWhatItMayNotReplace) {
     EXPECT_EQ(result.handle, kNoFile) << name;
     EXPECT_NE(result.osCode, 0u) << name;
   }
-  EXPECT_EQ(readFile("shared.htm"), "kept");
-  EXPECT_EQ(readFile("readonly.htm"), "kept");
+  EXPECT_EQ(read("shared.htm"), "kept");
+  EXPECT_EQ(read("readonly.htm"), "kept");
   EXPECT_TRUE(fs::is_directory(folder_ / "ErrorLog.Htm"));
   EXPECT_TRUE(fs::is_empty(folder_ / "ErrorLog.Htm"));
 }
 
 TEST_F(FilesTest, LogExistsOnlyAsAFile) {
-  writeFile("t.htm", "");
+  write("t.htm", "");
   fs::create_directory(folder_ / "sub");
   EXPECT_TRUE(logFileExists(path("t.htm")));
   EXPECT_FALSE(logFileExists(path("sub")));
@@ -227,10 +202,10 @@ TEST_F(FilesTest, LogExistsOnlyAsAFile) {
 
 TEST_F(FilesTest, CurrentFolderNamesTheProcessFolder) {
   fs::path before = fs::current_path();
-  fs::current_path(folder_);
+  fs::current_path(folder_.root());
   std::string current = currentFolder();
   fs::current_path(before);
-  EXPECT_TRUE(fs::equivalent(fs::u8path(current), folder_)) << current;
+  EXPECT_TRUE(fs::equivalent(fs::u8path(current), folder_.root())) << current;
 }
 
 TEST(DriveRelativeFolder, StripsDriveAndOneSeparatorAtEachEnd) {
@@ -261,7 +236,7 @@ TEST(DriveRelativeFolder, StripsDriveAndOneSeparatorAtEachEnd) {
 
 TEST_F(FilesTest, HiddenAndSystemFilesAreNeitherSeenNorReplaced) {
   for (DWORD attribute : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM}) {
-    writeFile("log.htm", "kept");
+    write("log.htm", "kept");
     std::wstring wide = (folder_ / "log.htm").wstring();
     ASSERT_TRUE(SetFileAttributesW(wide.c_str(), attribute));
     EXPECT_FALSE(logFileExists(path("log.htm")));
@@ -270,7 +245,7 @@ TEST_F(FilesTest, HiddenAndSystemFilesAreNeitherSeenNorReplaced) {
     EXPECT_EQ(result.osCode, unsigned(kOsAccessDenied));
     EXPECT_EQ(GetFileAttributesW(wide.c_str()) & attribute, attribute);
     SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(readFile("log.htm"), "kept");
+    EXPECT_EQ(read("log.htm"), "kept");
   }
 }
 
@@ -287,7 +262,7 @@ TEST_F(FilesTest, NamesReachTheFileSystemUnitForUnit) {
 
 TEST_F(FilesTest, BackslashSeparatesAndLastPartIgnoresCase) {
   fs::create_directory(folder_ / "sub");
-  writeFile("sub/Katalog.dbf", "k");
+  write("sub/Katalog.dbf", "k");
   std::string folder = path("sub");
 
   for (const std::string& name : {folder + "\\Katalog.dbf", folder + "\\katalog.DBF", folder + "/KATALOG.dbf"}) {
@@ -310,13 +285,13 @@ TEST_F(FilesTest, LogIsTheLastNamePartInTheCurrentFolder) {
       {"\\a\\b/errorlog.htm", "errorlog.htm"},
   };
   for (const Case& c : cases) {
-    writeFile("ErrorLog.Htm", "");
+    write("ErrorLog.Htm", "");
     EXPECT_TRUE(logFileExists(c.name)) << c.name;
     FileHandle log = openLogFile(c.name).handle;
     ASSERT_NE(log, kNoFile) << c.name;
     writeNext(log, "x");
     closeFile(log);
-    EXPECT_EQ(readFile("ErrorLog.Htm"), "x") << c.name;
+    EXPECT_EQ(read("ErrorLog.Htm"), "x") << c.name;
     fs::remove(folder_ / "ErrorLog.Htm");
     OpenResult created = createLogFile(c.name);
     ASSERT_NE(created.handle, kNoFile) << c.name;
@@ -339,7 +314,7 @@ TEST_F(FilesTest, LogOfAFolderThatIsGoneIsNotWritten) {
 // A link is not followed, a FIFO not waited for: neither is written.
 TEST_F(FilesTest, LogThatIsNoRegularFileIsLeftAlone) {
   fs::create_directory(folder_ / "elsewhere");
-  writeFile("elsewhere/target.htm", "kept");
+  write("elsewhere/target.htm", "kept");
   struct Case {
     const char* what;
     void (*make)(const fs::path& log, const fs::path& target);
@@ -355,7 +330,7 @@ TEST_F(FilesTest, LogThatIsNoRegularFileIsLeftAlone) {
     c.make(log, target);
     EXPECT_EQ(keep(openLogFile("ErrorLog.Htm")).handle, kNoFile) << c.what;
     EXPECT_EQ(keep(createLogFile("ErrorLog.Htm")).handle, kNoFile) << c.what;
-    EXPECT_EQ(readFile("elsewhere/target.htm"), "kept") << c.what;
+    EXPECT_EQ(read("elsewhere/target.htm"), "kept") << c.what;
     EXPECT_FALSE(fs::exists(target.string() + ".new")) << c.what;
     fs::remove(log);
   }
@@ -364,7 +339,7 @@ TEST_F(FilesTest, LogThatIsNoRegularFileIsLeftAlone) {
 // A file system without a lock service refuses locks as unsupported: the
 // file opens without them. Any other refusal still stops the open.
 TEST_F(FilesTest, LocksRefusedAsUnsupportedAreDoneWithout) {
-  writeFile("t.dbf", "data");
+  write("t.dbf", "data");
   static int wholeFileError = 0;
   static int recordError = 0;
   LockCalls saved = lockCalls();
@@ -396,8 +371,8 @@ TEST_F(FilesTest, LocksRefusedAsUnsupportedAreDoneWithout) {
 }
 
 TEST_F(FilesTest, ExactNameWinsOverOtherCase) {
-  writeFile("x.dbf", "lower");
-  writeFile("X.DBF", "upper");
+  write("x.dbf", "lower");
+  write("X.DBF", "upper");
   for (const char* name : {"x.dbf", "X.DBF"}) {
     FileHandle file = openExistingFile(path(name), FileShare::None).handle;
     ASSERT_NE(file, kNoFile);
@@ -460,7 +435,7 @@ class LockingProcess {
 // Other programs lock with flock or with fcntl record locks; each kind must stop
 // an open without sharing, and only a read lock lets a shared open through.
 TEST_F(FilesTest, LocksOfOtherProgramsAreRespected) {
-  writeFile("t.dbf", "data");
+  write("t.dbf", "data");
   using Lock = LockingProcess::Lock;
   struct Case {
     Lock lock;

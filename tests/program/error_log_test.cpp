@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
+#include <vector>
 
 #include "ErrorSys.h"
 #include "runtime/files.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -39,23 +38,12 @@ const std::string kEntry =
     "<BR>\r\n"
     "<HR>\r\n";
 
-class ErrorLogTest : public ::testing::Test {
+// The log is a file of the current folder: each test runs in its folder.
+class ErrorLogTest : public test_support::TempFolderTest {
  protected:
-  void SetUp() override {
-    std::random_device random;
-    folder_ = fs::temp_directory_path() / ("zv_log_" + std::to_string(random()));
-    fs::create_directory(folder_);
-    previous_ = fs::current_path();
-    fs::current_path(folder_);
-  }
+  void SetUp() override { folder_.enter(); }
 
-  void TearDown() override {
-    for (runtime::FileHandle log : open_) runtime::closeFile(log);
-    fs::current_path(previous_);
-    for (const auto& entry : fs::recursive_directory_iterator(folder_))
-      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { closeAll(); }
 
   // Writes one entry the way the handler does; the handle stays open, as the
   // handler never closes it.
@@ -67,22 +55,14 @@ class ErrorLogTest : public ::testing::Test {
     return log;
   }
 
-  void writeFile(const std::string& bytes) const {
-    std::ofstream(folder_ / "ErrorLog.Htm", std::ios::binary) << bytes;
-  }
-
-  std::string readLog() const {
-    std::ifstream in(folder_ / "ErrorLog.Htm", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void writeFile(const std::string& bytes) const { write("ErrorLog.Htm", bytes); }
+  std::string readLog() const { return read("ErrorLog.Htm"); }
 
   void closeAll() {
     for (runtime::FileHandle log : open_) runtime::closeFile(log);
     open_.clear();
   }
 
-  fs::path folder_;
-  fs::path previous_;
   std::vector<runtime::FileHandle> open_;
 };
 
@@ -175,7 +155,7 @@ TEST_F(ErrorLogTest, TextLinesLoseOnlyTrailingBlanks) {
 // a network path.
 TEST_F(ErrorLogTest, LogNameAtTheRoot) {
   EXPECT_EQ(errorLogName(), "\\" + runtime::CURDIR() + "\\ErrorLog.Htm");
-  fs::current_path(folder_.root_path());
+  fs::current_path(folder_.root().root_path());
   EXPECT_EQ(errorLogName(), "\\ErrorLog.Htm");
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "runtime/errors.h"
-#include "runtime/table/table_types.h"
+#include "table/open_table.h"
 
 namespace runtime {
 

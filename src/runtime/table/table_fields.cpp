@@ -1,15 +1,26 @@
-// Reading and assigning a field of the current record by its name.
+// The fields of the current table: found by name, their type text, and the
+// reading and assigning of a field of the current record by its name.
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/strings.h"
 #include "runtime/table/table.h"
 #include "runtime/text_encoding.h"
 #include "table/table_errors.h"
 #include "table/table_records.h"
 #include "table/table_structure.h"
+#include "table/work_areas.h"
 
 namespace runtime {
 namespace {
+
+std::string trimmedName(const std::string& name) {
+  size_t first = 0;
+  size_t last = name.size();
+  while (first < last && isBlankByte(name[first])) ++first;
+  while (last > first && isBlankByte(name[last - 1])) --last;
+  return name.substr(first, last - first);
+}
 
 // fieldPosition, remembered for the name found last. That position holds the
 // first field of its name, so the same name finds it there again.
@@ -55,6 +66,20 @@ void clearNullBit(OpenTable& table, const TableField& field) {
 }
 
 }  // namespace
+
+int FIELDPOS(const std::string& name) {
+  OpenTable* table = currentTable();
+  if (!table) return 0;
+  std::string text = trimmedName(name);
+  if (text.empty() || text.size() > 63) return 0;
+  return fieldPosition(*table, UPPER(text));
+}
+
+std::string FIELDTYPE(int position) {
+  OpenTable* table = currentTable();
+  if (!table || position < 1 || static_cast<size_t>(position) > table->fields.size()) return "";
+  return fieldTypeText(table->fields[static_cast<size_t>(position - 1)]);
+}
 
 MaybeString fieldGet(const std::string& name) {
   MaybeString value;

@@ -3,7 +3,7 @@
 // with its default extension, the alias and the memo file name.
 #include <string>
 
-#include "runtime/table/table_types.h"
+#include "table/open_table.h"
 
 namespace runtime {
 

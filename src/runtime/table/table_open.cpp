@@ -41,11 +41,11 @@ ErrorRecord retryOrDefault(ErrorRecord error) {
   return error;
 }
 
-bool openFile(const Opening& opening, const std::string& name, int subCode, FileHandle& handle) {
+bool openFile(const Opening& opening, const std::string& name, int subCode, OwnedFile& file) {
   for (;;) {
     OpenResult opened = openExistingFile(name, opening.share);
     if (opened.handle != kNoFile) {
-      handle = opened.handle;
+      file = OwnedFile(opened.handle);
       return true;
     }
     // Access denied means what a file held open elsewhere means.
@@ -59,7 +59,7 @@ bool readHeader(const Opening& opening) {
   OpenTable& table = opening.table;
   for (;;) {
     uint8_t header[kHeaderSize];
-    IoResult read = readAt(table.tableFile, 0, header, sizeof header);
+    IoResult read = readAt(table.tableFile.get(), 0, header, sizeof header);
     std::optional<TableVersion> version;
     ErrorRecord error;
     if (read.count < sizeof header) {
@@ -67,10 +67,8 @@ bool readHeader(const Opening& opening) {
     } else if (!(version = tableVersion(header[0], header[28]))) {
       error = driverError(table, kCorruption, 1012, table.tableFileName, read.osCode);
     } else {
-      table.versionByte = header[0];
       table.tableKind = version->tableKind;
       table.memoKind = version->memoKind;
-      table.encrypted = version->encrypted;
       table.hasMemo = version->memoKind != MemoKind::None;
       table.headerLength = static_cast<uint16_t>(header[8] | header[9] << 8);
       return true;
@@ -87,10 +85,10 @@ bool readFields(const Opening& opening) {
   const size_t needed = size_t{slotCount} * kDescriptorSize;
   std::vector<uint8_t> slots;
   for (;;) {
-    uint64_t size = fileSize(table.tableFile);
+    uint64_t size = fileSize(table.tableFile.get());
     slots.resize(size > kHeaderSize ? static_cast<size_t>(std::min<uint64_t>(needed, size - kHeaderSize)) : 0);
     IoResult read;
-    if (!slots.empty()) read = readAt(table.tableFile, kHeaderSize, slots.data(), slots.size());
+    if (!slots.empty()) read = readAt(table.tableFile.get(), kHeaderSize, slots.data(), slots.size());
     if (read.count == needed) break;
     ErrorRecord error = read.osCode != 0 ? driverError(table, kReadError, 1010, table.tableFileName, read.osCode)
                                          : driverError(table, kCorruption, 1012, table.tableFileName, 0);
@@ -117,7 +115,7 @@ bool openMemo(const Opening& opening) {
     return true;
   }
   uint8_t header[kMemoHeaderSize];
-  IoResult read = readAt(table.memoFile, 0, header, sizeof header);
+  IoResult read = readAt(table.memoFile.get(), 0, header, sizeof header);
   table.memoBlockSize = memoBlockSize(header, read.count, table.memoKind);
   if (table.memoBlockSize != 0) return true;
   launchError(driverError(table, kCorruption, 1012, table.memoFileName, read.osCode));
@@ -145,7 +143,7 @@ bool takeAlias(const Opening& opening, const std::string& alias) {
 
 void finishOpen(OpenTable& table) {
   table.recordBuffer.assign(table.recordLength, ' ');
-  uint64_t size = fileSize(table.tableFile);
+  uint64_t size = fileSize(table.tableFile.get());
   uint64_t count = size > table.headerLength ? (size - table.headerLength) / table.recordLength : 0;
   table.recordCount = static_cast<uint32_t>(std::min<uint64_t>(count, kMaxRecordCount));
   goToRecord(table, 1);
@@ -164,7 +162,7 @@ bool openSteps(const Opening& opening, const std::string& fileName, const std::s
 }  // namespace
 
 bool DBUSEAREA(bool newArea, const MaybeString& driver, const std::string& fileName, const MaybeString& alias,
-               std::optional<bool> shared, bool readOnly) {
+               std::optional<bool> shared, bool /*readOnly*/) {
   ProcFrame frame("DBUSEAREA");
   uint16_t area = newArea ? firstFreeArea() : currentArea();
   if (!closeTable(area)) return false;
@@ -183,8 +181,6 @@ bool DBUSEAREA(bool newArea, const MaybeString& driver, const std::string& fileN
   table.areaNumber = area;
   table.driverName = kDefaultDriver;
   table.shared = shared.value_or(!runSettings().exclusiveOpen);
-  table.readOnly = readOnly;
-  table.codePage = runSettings().codePage;
   placeTable(std::move(owned));
 
   Opening opening{table, area, table.shared ? FileShare::ReadWrite : FileShare::None};

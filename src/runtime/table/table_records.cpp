@@ -7,6 +7,7 @@
 #include "runtime/table/table.h"
 #include "table/table_errors.h"
 #include "table/table_structure.h"
+#include "table/work_areas.h"
 
 namespace runtime {
 namespace {
@@ -26,7 +27,7 @@ void putLittleEndian(uint8_t* bytes, uint64_t value, int count) {
 bool advanceRowVersion(const OpenTable& table, size_t position, uint64_t& version, unsigned& osCode) {
   uint8_t descriptor[kDescriptorSize];
   const uint64_t offset = uint64_t{kDescriptorSize} * position;
-  IoResult read = readAt(table.tableFile, offset, descriptor, sizeof descriptor);
+  IoResult read = readAt(table.tableFile.get(), offset, descriptor, sizeof descriptor);
   if (read.count < sizeof descriptor) {
     version = 0;
     return true;
@@ -35,7 +36,7 @@ bool advanceRowVersion(const OpenTable& table, size_t position, uint64_t& versio
   for (int i = 31; i >= 24; --i) counter = (counter << 8) | descriptor[i];
   version = counter + 1;
   putLittleEndian(descriptor + 24, version, 8);
-  IoResult written = writeAt(table.tableFile, offset, descriptor, sizeof descriptor);
+  IoResult written = writeAt(table.tableFile.get(), offset, descriptor, sizeof descriptor);
   osCode = written.osCode;
   return written.count == sizeof descriptor;
 }
@@ -88,7 +89,7 @@ void blankRecord(OpenTable& table) {
 
 bool loadRecord(OpenTable& table) {
   if (table.recordLoaded) return true;
-  IoResult read = readAt(table.tableFile, recordOffset(table), table.recordBuffer.data(), table.recordLength);
+  IoResult read = readAt(table.tableFile.get(), recordOffset(table), table.recordBuffer.data(), table.recordLength);
   if (read.count < table.recordLength) {
     launchError(recordIoError(table, kReadError, 1010, read.osCode));
     return false;
@@ -107,7 +108,7 @@ bool writeBack(OpenTable& table) {
     launchError(recordIoError(table, kWriteError, 1011, osCode));
     return false;
   }
-  IoResult written = writeAt(table.tableFile, recordOffset(table), table.recordBuffer.data(), table.recordLength);
+  IoResult written = writeAt(table.tableFile.get(), recordOffset(table), table.recordBuffer.data(), table.recordLength);
   if (written.count < table.recordLength) {
     launchError(recordIoError(table, kWriteError, 1011, written.osCode));
     return false;

@@ -2,7 +2,7 @@
 // Record access inside the engine: loading, write-back and positioning.
 #include <cstdint>
 
-#include "runtime/table/table_types.h"
+#include "table/open_table.h"
 
 namespace runtime {
 

@@ -172,21 +172,23 @@ uint32_t storageWidth(const TableField& field) {
 }
 
 std::optional<TableVersion> tableVersion(uint8_t versionByte, uint8_t tableFlags) {
+  // The enciphered versions (0x06, 0x86, 0xE6, 0xF6) open as the plain ones:
+  // the run holds no key, so nothing is deciphered.
   switch (versionByte) {
     case 0x03:
-    case 0x07: return TableVersion{TableKind::Standard, MemoKind::None, false};
-    case 0x06: return TableVersion{TableKind::Standard, MemoKind::None, true};
+    case 0x06:
+    case 0x07: return TableVersion{TableKind::Standard, MemoKind::None};
     case 0x83:
-    case 0x87: return TableVersion{TableKind::Standard, MemoKind::Dbt, false};
-    case 0x86: return TableVersion{TableKind::Standard, MemoKind::Dbt, true};
-    case 0xE5: return TableVersion{TableKind::Standard, MemoKind::Smt, false};
-    case 0xE6: return TableVersion{TableKind::Standard, MemoKind::Smt, true};
-    case 0xF5: return TableVersion{TableKind::Standard, MemoKind::Fpt, false};
-    case 0xF6: return TableVersion{TableKind::Standard, MemoKind::Fpt, true};
+    case 0x86:
+    case 0x87: return TableVersion{TableKind::Standard, MemoKind::Dbt};
+    case 0xE5:
+    case 0xE6: return TableVersion{TableKind::Standard, MemoKind::Smt};
+    case 0xF5:
+    case 0xF6: return TableVersion{TableKind::Standard, MemoKind::Fpt};
     case 0x30:
     case 0x31:
     case 0x32:
-      return TableVersion{TableKind::Extended, (tableFlags & 0x02) ? MemoKind::Fpt : MemoKind::None, false};
+      return TableVersion{TableKind::Extended, (tableFlags & 0x02) ? MemoKind::Fpt : MemoKind::None};
     default: return std::nullopt;
   }
 }
@@ -251,7 +253,6 @@ bool readDescriptors(const uint8_t* slots, size_t slotCount, OpenTable& table) {
   if (nullBitCount > 8 * nullFlagsWidth) return false;
 
   table.fields = std::move(fields);
-  table.fieldCount = static_cast<uint16_t>(table.fields.size());
   table.lastNamedField = 0;
   table.recordLength = static_cast<uint16_t>(recordLength);
   table.nullFlagsOffset = nullFlagsOffset;

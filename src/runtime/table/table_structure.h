@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/table/table_types.h"
+#include "table/open_table.h"
 
 namespace runtime {
 
@@ -17,7 +17,6 @@ constexpr size_t kMemoHeaderSize = 1024;
 struct TableVersion {
   TableKind tableKind;
   MemoKind memoKind;
-  bool encrypted;
 };
 
 // What an accepted version byte says; nothing for any other byte.
@@ -30,8 +29,8 @@ uint16_t descriptorSlotCount(uint16_t headerLength);
 
 // Turns slotCount whole descriptor slots into the table's fields and record
 // layout. Reads tableKind, memoKind and headerLength; sets fields,
-// fieldCount, recordLength, nullFlagsOffset and nullBitCount, and hasMemo
-// when a field needs a memo file. False when the descriptors are corrupt.
+// recordLength, nullFlagsOffset and nullBitCount, and hasMemo when a field
+// needs a memo file. False when the descriptors are corrupt.
 bool readDescriptors(const uint8_t* slots, size_t slotCount, OpenTable& table);
 
 // Block size from the first size bytes of an FPT or SMT memo file; 0 when

@@ -7,7 +7,6 @@
 #include "runtime/table/table.h"
 #include "table/table_errors.h"
 #include "table/table_records.h"
-#include "table/table_structure.h"
 
 namespace runtime {
 namespace {
@@ -22,38 +21,17 @@ WorkAreas& workAreas() {
   return areas;
 }
 
-void closeFiles(const OpenTable& table) {
-  if (table.tableFile != kNoFile) closeFile(table.tableFile);
-  if (table.memoFile != kNoFile) closeFile(table.memoFile);
-}
-
-// Forces written data to disk. A failed flush is reported once: the data
-// counts as flushed afterwards. False when an error was raised.
+// Forces the written table data to disk; the memo file is never written. A
+// failed flush is reported once: the data counts as flushed afterwards.
+// False when an error was raised.
 bool flushTable(OpenTable& table) {
-  if (!runSettings().hardCommit) return true;
-  if (table.dataWritten) {
-    table.dataWritten = false;
-    if (unsigned code = flushFile(table.tableFile)) {
-      launchError(recordIoError(table, kWriteError, 1011, code));
-      return false;
-    }
-  }
-  if (table.hasMemo && table.memoWritten) {
-    table.memoWritten = false;
-    if (unsigned code = flushFile(table.memoFile)) {
-      launchError(driverError(table, kWriteError, 1011, table.memoFileName, code));
-      return false;
-    }
+  if (!runSettings().hardCommit || !table.dataWritten) return true;
+  table.dataWritten = false;
+  if (unsigned code = flushFile(table.tableFile.get())) {
+    launchError(recordIoError(table, kWriteError, 1011, code));
+    return false;
   }
   return true;
-}
-
-std::string trimmedName(const std::string& name) {
-  size_t first = 0;
-  size_t last = name.size();
-  while (first < last && isBlankByte(name[first])) ++first;
-  while (last > first && isBlankByte(name[last - 1])) --last;
-  return name.substr(first, last - first);
 }
 
 }  // namespace
@@ -81,10 +59,7 @@ void placeTable(std::unique_ptr<OpenTable> table) {
 }
 
 void discardTable(uint16_t area) {
-  OpenTable* table = tableInArea(area);
-  if (!table) return;
-  closeFiles(*table);
-  workAreas().tables[area - 1].reset();
+  if (tableInArea(area)) workAreas().tables[area - 1].reset();
 }
 
 bool aliasInUse(const std::string& alias, uint16_t area) {
@@ -98,26 +73,11 @@ bool closeTable(uint16_t area) {
   OpenTable* table = tableInArea(area);
   if (!table) return true;
   if (!writeBack(*table) || !flushTable(*table)) return false;
-  closeFiles(*table);
   workAreas().tables[area - 1].reset();
   return true;
 }
 
 OpenTable* currentTable() { return tableInArea(currentArea()); }
-
-int FIELDPOS(const std::string& name) {
-  OpenTable* table = currentTable();
-  if (!table) return 0;
-  std::string text = trimmedName(name);
-  if (text.empty() || text.size() > 63) return 0;
-  return fieldPosition(*table, UPPER(text));
-}
-
-std::string FIELDTYPE(int position) {
-  OpenTable* table = currentTable();
-  if (!table || position < 1 || position > table->fieldCount) return "";
-  return fieldTypeText(table->fields[static_cast<size_t>(position - 1)]);
-}
 
 void DBCOMMITALL() {
   ProcFrame frame("DBCOMMITALL");
@@ -134,8 +94,8 @@ void DBCOMMITALL() {
 
 void DBCLOSEALL() {
   ProcFrame frame("DBCLOSEALL");
-  // A table whose write-back fails keeps its files open; its work area is
-  // released all the same.
+  // The errors of a failed write-back or flush allow neither retry nor
+  // default: the run ends before it could come back here with a table left.
   for (uint16_t area = 1; area <= workAreas().tables.size(); ++area) closeTable(area);
   workAreas().tables.clear();
   selectArea(1);

@@ -4,12 +4,15 @@
 #include <memory>
 #include <string>
 
-#include "runtime/table/table_types.h"
+#include "table/open_table.h"
 
 namespace runtime {
 
 // The table in work area n (from 1), or nullptr.
 OpenTable* tableInArea(uint16_t area);
+
+// The table in the current work area, or nullptr.
+OpenTable* currentTable();
 
 uint16_t currentArea();
 void selectArea(uint16_t area);
@@ -20,8 +23,8 @@ uint16_t firstFreeArea();
 // Puts the table into its work area (table->areaNumber), which must be empty.
 void placeTable(std::unique_ptr<OpenTable> table);
 
-// Empties the work area after a failed open: closes the files that the open
-// had opened and writes nothing.
+// Empties the work area after a failed open: the files that the open had
+// opened close with the table, and nothing is written.
 void discardTable(uint16_t area);
 
 // Another work area's table already has this alias.

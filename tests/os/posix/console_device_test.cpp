@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "runtime/console.h"
+#include "support/temp_folder.h"
 
 namespace runtime {
 namespace {
@@ -216,15 +216,14 @@ TEST(ConsoleTerminal, SwitchedOffWritesNothing) {
 }
 
 TEST(ConsoleTerminal, NoControllingTerminalIsAnUnrecoverableFailure) {
-  char folder[] = "/tmp/console_test_XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
+  test_support::TempFolder folder;
   int errors[2];
   ASSERT_EQ(pipe(errors), 0);
   pid_t child = fork();
   if (child == 0) {
     close(errors[0]);
     dup2(errors[1], 2);
-    if (chdir(folder) != 0) _exit(90);
+    if (chdir(folder.root().c_str()) != 0) _exit(90);
     setsid();
     openConsole();
     _exit(0);
@@ -239,9 +238,6 @@ TEST(ConsoleTerminal, NoControllingTerminalIsAnUnrecoverableFailure) {
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_NE(report.find("Unrecoverable error 10001: Can't allocate console (output)"), std::string::npos) << report;
-  std::string log = std::string(folder) + "/zeltrovan-internal.log";
-  unlink(log.c_str());
-  rmdir(folder);
 }
 
 }  // namespace

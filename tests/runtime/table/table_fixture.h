@@ -1,21 +1,21 @@
 #pragma once
-// A fresh temporary folder per test, the error handler that records what the
-// engine raises, and the file seam set back after each test.
+// A fresh temporary folder per test, the error handlers that hand back what
+// the engine raises, and the file seam set back after each test.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
+#include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "dbf_builder.h"
 #include "runtime/call_stack.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/table/table.h"
+#include "support/temp_folder.h"
 
 namespace testing_dbf {
 
@@ -35,33 +35,76 @@ inline runtime::ErrorAnswer recordAndDefault(const runtime::ErrorRecord& error) 
   return runtime::ErrorAnswer::ofLogical(false);
 }
 
-// For errors that allow neither retry nor default: like the run's own
-// handler, this one never returns. It reports the error on one line of
-// stderr, lets the test's hook add what it sees at that moment, and ends
-// the process with 3.
-inline void (*&beforeExit())() {
-  static void (*hook)() = nullptr;
+// Thrown by the handler of errorThatEnds() in place of ending the process.
+struct RunEnded {
+  RaisedError error;
+};
+
+inline std::function<void()>& whenRaised() {
+  static std::function<void()> hook;
   return hook;
 }
 
-inline runtime::ErrorAnswer reportAndExit(const runtime::ErrorRecord& error) {
-  std::fprintf(stderr, "raised %s/%d gen %d os %u file=%s op=%s in %s", error.SUBSYSTEM.c_str(), error.SUBCODE,
-               error.GENCODE, error.OSCODE, error.FILENAME.c_str(), error.OPERATION.c_str(),
-               runtime::PROCNAME(0).c_str());
-  if (beforeExit()) beforeExit()();
-  std::fprintf(stderr, "\n");
-  std::fflush(stderr);
-  std::_Exit(3);
+inline runtime::ErrorAnswer endTheRun(const runtime::ErrorRecord& error) {
+  RunEnded ended{{error, runtime::PROCNAME(0)}};
+  if (whenRaised()) whenRaised()();
+  throw ended;
 }
 
-class TableTest : public ::testing::Test {
+// The run's handler never returns from an error it cannot default: it ends
+// the run. This one ends the steps at the first error they raise and hands
+// that error back; inspect runs inside the handler and sees the state that
+// the run's handler sees. Afterwards the handler and the file calls are as
+// they were before the steps.
+inline RaisedError errorThatEnds(const std::function<void()>& steps, const std::function<void()>& inspect = {}) {
+  const runtime::FileCalls calls = runtime::fileCalls();
+  const runtime::ErrorHandler previous = runtime::ERRORBLOCK(endTheRun);
+  whenRaised() = inspect;
+  std::optional<RaisedError> raised;
+  try {
+    steps();
+  } catch (const RunEnded& ended) {
+    raised = ended.error;
+  }
+  whenRaised() = nullptr;
+  runtime::ERRORBLOCK(previous);
+  runtime::fileCalls() = calls;
+  if (!raised) ADD_FAILURE() << "the steps raised no error";
+  return raised.value_or(RaisedError{});
+}
+
+inline std::string describe(const runtime::ErrorRecord& error) {
+  return error.SUBSYSTEM + "/" + std::to_string(error.GENCODE) + "/" + std::to_string(error.SUBCODE);
+}
+
+// What tells one raised error from another, compared as one value.
+struct ErrorFields {
+  std::string error;  // as describe() gives it
+  unsigned osCode = 0;
+  std::string fileName;
+  std::string operation;
+  std::string routine;
+
+  bool operator==(const ErrorFields& other) const {
+    return std::tie(error, osCode, fileName, operation, routine) ==
+           std::tie(other.error, other.osCode, other.fileName, other.operation, other.routine);
+  }
+};
+
+inline ErrorFields fieldsOf(const RaisedError& raised) {
+  const runtime::ErrorRecord& record = raised.record;
+  return {describe(record), record.OSCODE, record.FILENAME, record.OPERATION, raised.routine};
+}
+
+inline void PrintTo(const ErrorFields& fields, std::ostream* out) {
+  *out << fields.error << " os " << fields.osCode << " file=" << fields.fileName << " op=" << fields.operation
+       << " in " << fields.routine;
+}
+
+class TableTest : public test_support::TempFolderTest {
  protected:
   void SetUp() override {
-    std::random_device random;
-    folder_ = std::filesystem::temp_directory_path() / ("zv_table_" + std::to_string(random()));
-    std::filesystem::create_directories(folder_);
     raisedErrors().clear();
-    beforeExit() = nullptr;
     runtime::ERRORBLOCK(recordAndDefault);
   }
 
@@ -69,19 +112,6 @@ class TableTest : public ::testing::Test {
     runtime::fileCalls() = runtime::systemFileCalls();
     runtime::DBCLOSEALL();
     runtime::ERRORBLOCK(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
-  std::string path(const std::string& name) const { return (folder_ / name).u8string(); }
-
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(folder_ / name, std::ios::binary) << bytes;
-  }
-
-  std::string read(const std::string& name) const {
-    std::ifstream file(folder_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
   }
 
   // Writes the table and opens it in the current work area.
@@ -89,12 +119,6 @@ class TableTest : public ::testing::Test {
     write(name, table.bytes());
     return runtime::DBUSEAREA(false, std::nullopt, path(name), std::nullopt, std::nullopt, false);
   }
-
-  std::filesystem::path folder_;
 };
-
-inline std::string describe(const runtime::ErrorRecord& error) {
-  return error.SUBSYSTEM + "/" + std::to_string(error.GENCODE) + "/" + std::to_string(error.SUBCODE);
-}
 
 }  // namespace testing_dbf

@@ -4,13 +4,11 @@
 #include "dbf_builder.h"
 #include "runtime/table/table.h"
 #include "table/table_names.h"
+#include "table/work_areas.h"
 #include "table_fixture.h"
 
 using namespace runtime;
-using testing_dbf::DbfBuilder;
-using testing_dbf::describe;
-using testing_dbf::raisedErrors;
-using testing_dbf::TableTest;
+using namespace testing_dbf;
 
 namespace {
 
@@ -257,7 +255,6 @@ TEST_F(TableTest, FileHeldOpenElsewhereFailsQuietly) {
 }
 
 TEST_F(TableTest, MemoFiles) {
-  using testing_dbf::fptHeader;
   struct Case {
     const char* what;
     uint8_t version;
@@ -326,22 +323,17 @@ TEST_F(TableTest, MemoErrorsWithoutDefault) {
   DbfBuilder memoField;
   memoField.field("PFAD", 'C', 8).field("NOTIZ", 'M', 10);
   write("k.dbf", memoField.bytes());
-  EXPECT_EXIT(
-      {
-        ERRORBLOCK(testing_dbf::reportAndExit);
-        DBUSEAREA(false, std::nullopt, path("k.dbf"), std::nullopt, std::nullopt, false);
-      },
-      testing::ExitedWithCode(3), "raised DBFNTX/1056 gen 21 os 0 file=.*k op= in DBUSEAREA");
+  auto openTable = [this](const char* name) {
+    return [this, name] { DBUSEAREA(false, std::nullopt, path(name), std::nullopt, std::nullopt, false); };
+  };
+  EXPECT_EQ(fieldsOf(errorThatEnds(openTable("k.dbf"))),
+            (ErrorFields{"DBFNTX/21/1056", 0, path("k"), "", "DBUSEAREA"}));
 
   memoField.version = 0xF5;
   write("f.dbf", memoField.bytes());
-  write("f.fpt", testing_dbf::fptHeader(0));
-  EXPECT_EXIT(
-      {
-        ERRORBLOCK(testing_dbf::reportAndExit);
-        DBUSEAREA(false, std::nullopt, path("f.dbf"), std::nullopt, std::nullopt, false);
-      },
-      testing::ExitedWithCode(3), "raised DBFNTX/1012 gen 32 os 0 file=.*f.fpt op= in DBUSEAREA");
+  write("f.fpt", fptHeader(0));
+  EXPECT_EQ(fieldsOf(errorThatEnds(openTable("f.dbf"))),
+            (ErrorFields{"DBFNTX/32/1012", 0, path("f.fpt"), "", "DBUSEAREA"}));
 }
 
 TEST_F(TableTest, AliasIsCheckedAfterBothFilesOpened) {
@@ -402,7 +394,7 @@ TEST_F(TableTest, TablesWithoutFields) {
   endsAtOnce.slots[0][0] = 0x0D;
   for (const DbfBuilder& builder : {none, endsAtOnce}) {
     ASSERT_TRUE(open("katalog.dbf", builder));
-    EXPECT_EQ(currentTable()->fieldCount, 0);
+    EXPECT_EQ(currentTable()->fields.size(), 0u);
     EXPECT_EQ(FIELDPOS("PFAD"), 0);
     EXPECT_EQ(FIELDTYPE(1), "");
     DBCLOSEALL();
@@ -438,7 +430,7 @@ TEST_F(TableTest, FieldTypeTexts) {
   EXPECT_EQ(FIELDTYPE(4), "N");
   EXPECT_EQ(FIELDTYPE(0), "");
   EXPECT_EQ(FIELDTYPE(5), "");
-  EXPECT_EQ(currentTable()->fieldCount, 4);
+  EXPECT_EQ(currentTable()->fields.size(), 4u);
   EXPECT_EQ(currentTable()->nullFlagsOffset, 1 + 20 + 20 + 20 + 4);
 }
 
@@ -464,13 +456,43 @@ TEST_F(TableTest, OpenWritesNothing) {
   DbfBuilder builder = pathTable();
   builder.version = 0xF5;
   builder.field("NOTIZ", 'M', 10);
-  std::string memo = testing_dbf::fptHeader(64);
+  std::string memo = fptHeader(64);
   write("katalog.fpt", memo);
   ASSERT_TRUE(open("katalog.dbf", builder));
   DBCOMMITALL();
   DBCLOSEALL();
   EXPECT_EQ(read("katalog.dbf"), builder.bytes());
   EXPECT_EQ(read("katalog.fpt"), memo);
+}
+
+// The files of a failed open close with its table, also when the handler
+// has closed every table before it answers.
+TEST_F(TableTest, FailedOpenLeavesNoFileOpen) {
+  DbfBuilder memoTable = pathTable();
+  memoTable.version = 0x83;
+  write("my-table.dbf", memoTable.bytes());
+  write("my-table.dbt", std::string(512, '\0'));
+  EXPECT_FALSE(DBUSEAREA(false, std::nullopt, path("my-table.dbf"), std::nullopt, std::nullopt, false));
+  ASSERT_EQ(raisedErrors().size(), 1u);
+  EXPECT_EQ(describe(raisedErrors()[0].record), "DBCMD/17/1010");
+
+  raisedErrors().clear();
+  write("fehlt.dbf", memoTable.bytes());
+  ERRORBLOCK([](const ErrorRecord& error) {
+    raisedErrors().push_back({error, PROCNAME(0)});
+    DBCLOSEALL();
+    return ErrorAnswer::ofLogical(true);
+  });
+  EXPECT_FALSE(DBUSEAREA(false, std::nullopt, path("fehlt.dbf"), std::nullopt, std::nullopt, false));
+  ASSERT_EQ(raisedErrors().size(), 1u);  // no retry once the table is gone
+  EXPECT_EQ(describe(raisedErrors()[0].record), "DBFNTX/21/1002");
+  EXPECT_EQ(currentTable(), nullptr);
+
+  for (const char* name : {"my-table.dbf", "my-table.dbt", "fehlt.dbf"}) {
+    OpenResult again = openExistingFile(path(name), FileShare::None);
+    EXPECT_NE(again.handle, kNoFile) << name;
+    closeFile(again.handle);
+  }
 }
 
 }  // namespace

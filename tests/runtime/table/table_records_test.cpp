@@ -7,13 +7,11 @@
 #include "runtime/clock.h"
 #include "runtime/settings.h"
 #include "runtime/table/table.h"
+#include "table/work_areas.h"
 #include "table_fixture.h"
 
 using namespace runtime;
-using testing_dbf::DbfBuilder;
-using testing_dbf::describe;
-using testing_dbf::raisedErrors;
-using testing_dbf::TableTest;
+using namespace testing_dbf;
 
 namespace {
 
@@ -36,6 +34,21 @@ void countCalls() {
 
 IoResult failingRead(FileHandle, uint64_t, void*, size_t) { return IoResult{5, kOsAlreadyExists}; }
 IoResult failingWrite(FileHandle, uint64_t, const void*, size_t) { return IoResult{0, kOsGenFailure}; }
+
+// Every write answered by this result, counted.
+IoResult writeFailure;
+
+// Assigns the first record and skips, with every write failing as writeFailure says.
+void assignAndSkipWithWritesFailing() {
+  countCalls();
+  fileCalls().writeAt = [](FileHandle, uint64_t, const void*, size_t) {
+    ++writes;
+    return writeFailure;
+  };
+  DBGOTOP();
+  fieldPut("PFAD", "neu");
+  DBSKIP();
+}
 
 DbfBuilder threeRecords() {
   DbfBuilder table;
@@ -378,59 +391,54 @@ TEST_F(RecordTest, FailedRowVersionWriteLeavesTheRecordPending) {
     unsigned reported;
   };
   const Case cases[] = {{{0, kOsDiskFull}, kOsDiskFull}, {{31, 0}, 0}, {{0, kOsPrivilegeNotHeld}, kOsAccessDenied}};
-  static IoResult failure;
-  static std::string original;
-  original = stampedTable().bytes();
+  const std::string original = stampedTable().bytes();
   for (const Case& c : cases) {
-    failure = c.result;
+    writeFailure = c.result;
     ASSERT_TRUE(open("katalog.dbf", stampedTable()));
-    std::string expected = "raised DBFNTX/1011 gen 24 os " + std::to_string(c.reported) +
-                           " file=.*katalog.dbf op= in DBSKIP pending=1 record=1 writes=1 unchanged";
-    EXPECT_EXIT(
-        {
-          ERRORBLOCK(testing_dbf::reportAndExit);
-          countCalls();
-          fileCalls().writeAt = [](FileHandle, uint64_t, const void*, size_t) {
-            ++writes;
-            return failure;
-          };
-          testing_dbf::beforeExit() = [] {
-            std::fprintf(stderr, " pending=%d record=%u writes=%d", currentTable()->recordChanged,
-                         currentTable()->recordNumber, writes);
-            // Through the table's own handle: the open is exclusive.
-            std::string file(original.size() + 1, '\0');
-            IoResult read = systemFileCalls().readAt(currentTable()->tableFile, 0, file.data(), file.size());
-            file.resize(read.count);
-            if (file == original) std::fprintf(stderr, " unchanged");
-          };
-          DBGOTOP();
-          fieldPut("PFAD", "neu");
-          DBSKIP();
-        },
-        testing::ExitedWithCode(3), expected);
+    bool pending = false;
+    uint32_t record = 0;
+    int writesSeen = 0;
+    std::string file;
+    RaisedError ended = errorThatEnds(assignAndSkipWithWritesFailing, [&] {
+      pending = currentTable()->recordChanged;
+      record = currentTable()->recordNumber;
+      writesSeen = writes;
+      // Through the table's own handle: the open is exclusive.
+      file.assign(original.size() + 1, '\0');
+      IoResult read = systemFileCalls().readAt(currentTable()->tableFile.get(), 0, file.data(), file.size());
+      file.resize(read.count);
+    });
+    EXPECT_EQ(fieldsOf(ended), (ErrorFields{"DBFNTX/24/1011", c.reported, path("katalog.dbf"), "", "DBSKIP"}));
+    EXPECT_TRUE(pending);
+    EXPECT_EQ(record, 1u);
+    EXPECT_EQ(writesSeen, 1);
+    EXPECT_EQ(file, original);
     DBCLOSEALL();
   }
 }
 
-// Errors below allow neither retry nor default: the handler ends the process.
-// The child reports what it saw on stderr; the hook runs in the handler.
+// Errors below allow neither retry nor default: the run's handler ends the
+// run. What the state is at that moment is looked at inside the handler.
 
 TEST_F(RecordTest, DataWidthErrorChangesNothing) {
   for (std::string value : {std::string("01234567890"), std::string("012345678\xC3\xA4"),
                             std::string("0123456789 \0x", 13)}) {
     openThree();
-    EXPECT_EXIT(
-        {
-          ERRORBLOCK(testing_dbf::reportAndExit);
-          testing_dbf::beforeExit() = [] {
-            OpenTable* table = currentTable();
-            std::string field(reinterpret_cast<const char*>(table->recordBuffer.data()) + 1, 10);
-            std::fprintf(stderr, " changed=%d field=%s", table->recordChanged, field.c_str());
-          };
+    bool changed = true;
+    std::string field;
+    RaisedError ended = errorThatEnds(
+        [&] {
           DBGOTOP();
           fieldPut("PFAD", value);
         },
-        testing::ExitedWithCode(3), "raised DBFNTX/1021 gen 34 os 0 file= op=PFAD in .*changed=0 field=C:.a.1.jp");
+        [&] {
+          OpenTable* table = currentTable();
+          changed = table->recordChanged;
+          field.assign(reinterpret_cast<const char*>(table->recordBuffer.data()) + 1, 10);
+        });
+    EXPECT_EQ(fieldsOf(ended), (ErrorFields{"DBFNTX/34/1021", 0, "", "PFAD", ""}));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(field, "C:\\a\\1.jp ");
     DBCLOSEALL();
   }
 }
@@ -440,27 +448,23 @@ TEST_F(RecordTest, UnicodeDataWidthError) {
   table.field("NAME", 0x1A, 4);
   table.records = {std::string(" a\0b\0", 5)};
   ASSERT_TRUE(open("katalog.dbf", table));
-  EXPECT_EXIT(
-      {
-        ERRORBLOCK(testing_dbf::reportAndExit);
-        DBGOTOP();
-        fieldPut("NAME", "ab\xC3\xA4");
-      },
-      testing::ExitedWithCode(3), "raised DBFNTX/1021 gen 34 os 0 file= op=NAME");
+  RaisedError ended = errorThatEnds([] {
+    DBGOTOP();
+    fieldPut("NAME", "ab\xC3\xA4");
+  });
+  EXPECT_EQ(fieldsOf(ended), (ErrorFields{"DBFNTX/34/1021", 0, "", "NAME", ""}));
 }
 
 TEST_F(RecordTest, ReadErrorInTheCallerOfTheRead) {
   openThree();
-  EXPECT_EXIT(
-      {
-        ERRORBLOCK(testing_dbf::reportAndExit);
-        fileCalls().readAt = failingRead;
-        ProcFrame main("MAIN");
-        main.line(41);
-        DBGOTOP();
-        fieldGet("PFAD");
-      },
-      testing::ExitedWithCode(3), "raised DBFNTX/1010 gen 23 os 5 file=.*katalog.dbf op= in MAIN");
+  RaisedError ended = errorThatEnds([] {
+    fileCalls().readAt = failingRead;
+    ProcFrame main("MAIN");
+    main.line(41);
+    DBGOTOP();
+    fieldGet("PFAD");
+  });
+  EXPECT_EQ(fieldsOf(ended), (ErrorFields{"DBFNTX/23/1010", 5, path("katalog.dbf"), "", "MAIN"}));
 }
 
 TEST_F(RecordTest, FailedWriteLeavesTheRecordPending) {
@@ -472,38 +476,27 @@ TEST_F(RecordTest, FailedWriteLeavesTheRecordPending) {
                         {{3, kOsAlreadyExists}, kOsAccessDenied},
                         {{0, kOsPrivilegeNotHeld}, kOsAccessDenied},
                         {{13, 0}, 0}};
-  static IoResult failure;
-  static std::string tablePath;
-  tablePath = path("katalog.dbf");
   for (const Case& c : cases) {
-    failure = c.result;
+    writeFailure = c.result;
     openThree();
-    std::string expected = "raised DBFNTX/1011 gen 24 os " + std::to_string(c.reported) +
-                           " file=.*katalog.dbf op= in DBSKIP.*pending=1 record=1 flushes=0.*written";
-    EXPECT_EXIT(
-        {
-          ERRORBLOCK(testing_dbf::reportAndExit);
-          countCalls();
-          fileCalls().writeAt = [](FileHandle, uint64_t, const void*, size_t) { return failure; };
-          // As the run's handler does: close all tables, which writes the record again.
-          testing_dbf::beforeExit() = [] {
-            std::fprintf(stderr, " pending=%d record=%u flushes=%d", currentTable()->recordChanged,
-                         currentTable()->recordNumber, flushes);
-            fileCalls().writeAt = systemFileCalls().writeAt;
-            DBCLOSEALL();
-            std::string file;
-            if (std::FILE* f = std::fopen(tablePath.c_str(), "rb")) {
-              char bytes[200];
-              file.assign(bytes, std::fread(bytes, 1, sizeof bytes, f));
-              std::fclose(f);
-            }
-            if (file == withRecord(threeRecords(), 1, " neu         1")) std::fprintf(stderr, " written");
-          };
-          DBGOTOP();
-          fieldPut("PFAD", "neu");
-          DBSKIP();
-        },
-        testing::ExitedWithCode(3), expected);
+    bool pending = false;
+    uint32_t record = 0;
+    int flushesSeen = -1;
+    std::string file;
+    // As the run's handler does: close all tables, which writes the record again.
+    RaisedError ended = errorThatEnds(assignAndSkipWithWritesFailing, [&] {
+      pending = currentTable()->recordChanged;
+      record = currentTable()->recordNumber;
+      flushesSeen = flushes;
+      fileCalls().writeAt = systemFileCalls().writeAt;
+      DBCLOSEALL();
+      file = read("katalog.dbf");
+    });
+    EXPECT_EQ(fieldsOf(ended), (ErrorFields{"DBFNTX/24/1011", c.reported, path("katalog.dbf"), "", "DBSKIP"}));
+    EXPECT_TRUE(pending);
+    EXPECT_EQ(record, 1u);
+    EXPECT_EQ(flushesSeen, 0);
+    EXPECT_EQ(file, withRecord(threeRecords(), 1, " neu         1"));
     DBCLOSEALL();
   }
 }
@@ -517,17 +510,18 @@ TEST_F(RecordTest, WriteErrorIsRaisedInTheRoutineThatWrites) {
   for (Case c : {Case{DBGOTOP, "DBGOTOP"}, Case{DBSKIP, "DBSKIP"}, Case{DBCOMMITALL, "DBCOMMITALL"},
                  Case{DBCLOSEALL, "DBCLOSEALL"}}) {
     openThree();
-    EXPECT_EXIT(
-        {
-          ERRORBLOCK(testing_dbf::reportAndExit);
+    int flushesSeen = -1;
+    RaisedError ended = errorThatEnds(
+        [&] {
           countCalls();
           DBGOTOP();
           fieldPut("PFAD", "neu");
           fileCalls().writeAt = failingWrite;
-          testing_dbf::beforeExit() = [] { std::fprintf(stderr, " flushes=%d", flushes); };
           c.routine();
         },
-        testing::ExitedWithCode(3), std::string("gen 24 os 31 .* in ") + c.name + " flushes=0");
+        [&] { flushesSeen = flushes; });
+    EXPECT_EQ(fieldsOf(ended), (ErrorFields{"DBFNTX/24/1011", 31, path("katalog.dbf"), "", c.name}));
+    EXPECT_EQ(flushesSeen, 0) << c.name;
     DBCLOSEALL();
   }
 }
@@ -538,7 +532,7 @@ TEST_F(RecordTest, WriteThatNeverSucceedsEndsAfterTheNestingLimit) {
   openThree();
   EXPECT_EXIT(
       {
-        if (chdir(folder_.u8string().c_str()) != 0) std::_Exit(9);
+        if (chdir(folder_.root().u8string().c_str()) != 0) std::_Exit(9);
         ERRORBLOCK([](const ErrorRecord&) {
           DBCLOSEALL();
           std::_Exit(3);
@@ -554,50 +548,44 @@ TEST_F(RecordTest, WriteThatNeverSucceedsEndsAfterTheNestingLimit) {
 
 TEST_F(RecordTest, FailedFlushIsReportedOnce) {
   openThree();
-  EXPECT_EXIT(
-      {
-        ERRORBLOCK(testing_dbf::reportAndExit);
+  bool dataWritten = true;
+  int flushesSeen = -1;
+  bool stillOpen = true;
+  RaisedError ended = errorThatEnds(
+      [] {
         countCalls();
         fileCalls().flush = [](FileHandle) {
           ++flushes;
           return unsigned{kOsIoDevice};
         };
-        testing_dbf::beforeExit() = [] {
-          std::fprintf(stderr, " dataWritten=%d", currentTable()->dataWritten);
-          DBCLOSEALL();  // flushes nothing more and raises nothing
-          std::fprintf(stderr, " flushes=%d open=%d", flushes, currentTable() != nullptr);
-        };
         DBGOTOP();
         fieldPut("PFAD", "neu");
         DBCOMMITALL();
       },
-      testing::ExitedWithCode(3),
-      "raised DBFNTX/1011 gen 24 os 1117 file=.*katalog.dbf op= in DBCOMMITALL dataWritten=0 flushes=1 open=0");
+      [&] {
+        dataWritten = currentTable()->dataWritten;
+        DBCLOSEALL();  // flushes nothing more and raises nothing
+        flushesSeen = flushes;
+        stillOpen = currentTable() != nullptr;
+      });
+  EXPECT_EQ(fieldsOf(ended), (ErrorFields{"DBFNTX/24/1011", kOsIoDevice, path("katalog.dbf"), "", "DBCOMMITALL"}));
+  EXPECT_FALSE(dataWritten);
+  EXPECT_EQ(flushesSeen, 1);
+  EXPECT_FALSE(stillOpen);
 }
 
 TEST_F(RecordTest, NoTableOrNoField) {
   EXPECT_TRUE(DBEOF());
   using Routine = void (*)();
   for (auto [routine, name] : {std::pair<Routine, std::string>{DBGOTOP, "DBGOTOP"}, {DBSKIP, "DBSKIP"}}) {
-    EXPECT_EXIT(
-        {
-          ERRORBLOCK(testing_dbf::reportAndExit);
-          routine();
-        },
-        testing::ExitedWithCode(3), "raised DBCMD/2001 gen 35 os 0 file= op=" + name + " in " + name);
+    EXPECT_EQ(fieldsOf(errorThatEnds(routine)), (ErrorFields{"DBCMD/35/2001", 0, "", name, name}));
   }
   openThree();
-  EXPECT_EXIT(
-      {
-        ERRORBLOCK([](const ErrorRecord& error) {
-          std::fprintf(stderr, "%s/%d %s retry=%d\n", error.SUBSYSTEM.c_str(), error.SUBCODE,
-                       error.OPERATION.c_str(), error.CANRETRY);
-          std::_Exit(3);
-          return ErrorAnswer::none();
-        });
-        fieldPut("PFADX", "neu");
-      },
-      testing::ExitedWithCode(3), "BASE/1003 PFADX retry=1");
+  const ErrorRecord missing = errorThatEnds([] { fieldPut("PFADX", "neu"); }).record;
+  EXPECT_EQ(missing.SUBSYSTEM, "BASE");
+  EXPECT_EQ(missing.SUBCODE, 1003);
+  EXPECT_EQ(missing.OPERATION, "PFADX");
+  EXPECT_TRUE(missing.CANRETRY);
 }
 
 }  // namespace

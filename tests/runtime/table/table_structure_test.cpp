@@ -9,8 +9,7 @@
 #include "table_fixture.h"
 
 using namespace runtime;
-using testing_dbf::DbfBuilder;
-using testing_dbf::Slot;
+using namespace testing_dbf;
 
 namespace {
 
@@ -32,24 +31,22 @@ TEST(TableVersion, AcceptsTheKnownVersionBytesAndNoOther) {
     uint8_t flags;
     TableKind kind;
     MemoKind memo;
-    bool encrypted;
   };
   const Case accepted[] = {
-      {0x03, 0, TableKind::Standard, MemoKind::None, false}, {0x07, 0, TableKind::Standard, MemoKind::None, false},
-      {0x06, 0, TableKind::Standard, MemoKind::None, true},  {0x83, 0, TableKind::Standard, MemoKind::Dbt, false},
-      {0x87, 0, TableKind::Standard, MemoKind::Dbt, false},  {0x86, 0, TableKind::Standard, MemoKind::Dbt, true},
-      {0xE5, 0, TableKind::Standard, MemoKind::Smt, false},  {0xE6, 0, TableKind::Standard, MemoKind::Smt, true},
-      {0xF5, 0, TableKind::Standard, MemoKind::Fpt, false},  {0xF6, 0, TableKind::Standard, MemoKind::Fpt, true},
-      {0x30, 0, TableKind::Extended, MemoKind::None, false}, {0x31, 2, TableKind::Extended, MemoKind::Fpt, false},
-      {0x32, 3, TableKind::Extended, MemoKind::Fpt, false},  {0x30, 1, TableKind::Extended, MemoKind::None, false},
-      {0x83, 2, TableKind::Standard, MemoKind::Dbt, false},
+      {0x03, 0, TableKind::Standard, MemoKind::None}, {0x07, 0, TableKind::Standard, MemoKind::None},
+      {0x06, 0, TableKind::Standard, MemoKind::None}, {0x83, 0, TableKind::Standard, MemoKind::Dbt},
+      {0x87, 0, TableKind::Standard, MemoKind::Dbt},  {0x86, 0, TableKind::Standard, MemoKind::Dbt},
+      {0xE5, 0, TableKind::Standard, MemoKind::Smt},  {0xE6, 0, TableKind::Standard, MemoKind::Smt},
+      {0xF5, 0, TableKind::Standard, MemoKind::Fpt},  {0xF6, 0, TableKind::Standard, MemoKind::Fpt},
+      {0x30, 0, TableKind::Extended, MemoKind::None}, {0x31, 2, TableKind::Extended, MemoKind::Fpt},
+      {0x32, 3, TableKind::Extended, MemoKind::Fpt},  {0x30, 1, TableKind::Extended, MemoKind::None},
+      {0x83, 2, TableKind::Standard, MemoKind::Dbt},
   };
   for (const Case& c : accepted) {
     auto version = tableVersion(c.version, c.flags);
     ASSERT_TRUE(version) << int(c.version);
     EXPECT_EQ(version->tableKind, c.kind) << int(c.version);
     EXPECT_EQ(version->memoKind, c.memo) << int(c.version);
-    EXPECT_EQ(version->encrypted, c.encrypted) << int(c.version);
   }
   int acceptedCount = 0;
   for (int byte = 0; byte < 256; ++byte) acceptedCount += tableVersion(uint8_t(byte), 0).has_value();
@@ -68,50 +65,51 @@ TEST(DescriptorSlots, CountIsSixteenBitArithmetic) {
 }
 
 TEST(TypeBytes, GiveKindLengthAndFlags) {
+  const auto X = TableKind::Extended;
   struct Case {
     uint8_t type;
     uint8_t len, high;
     FieldKind kind;
-    uint16_t length, decimals, flags;
+    uint16_t length;
     uint32_t width;
-    TableKind table;
+    uint16_t decimals = 0;
+    uint16_t flags = 0;
+    TableKind table = TableKind::Standard;
   };
-  const auto S = TableKind::Standard;
-  const auto X = TableKind::Extended;
   const Case cases[] = {
-      {'C', 20, 0, FieldKind::Character, 20, 0, 0, 20, S},
-      {'C', 44, 1, FieldKind::Character, 300, 0, 0, 300, S},
-      {0x1A, 21, 0, FieldKind::Character, 10, 0, 0x40, 20, S},
-      {0x1B, 22, 0, FieldKind::VariableLength, 10, 0, 0x40, 22, S},
-      {'L', 7, 0, FieldKind::Logical, 1, 0, 0, 1, S},
-      {'D', 3, 0, FieldKind::Date, 3, 0, 0, 3, S},
-      {'D', 4, 0, FieldKind::Date, 4, 0, 0, 4, S},
-      {'D', 5, 0, FieldKind::Date, 8, 0, 0, 8, S},
-      {'N', 10, 2, FieldKind::Numeric, 10, 2, 0, 10, S},
-      {'F', 12, 3, FieldKind::Float, 12, 3, 0, 12, S},
-      {'I', 2, 0, FieldKind::Integer, 2, 0, 0, 2, S},
-      {'I', 8, 1, FieldKind::Integer, 8, 1, 0, 8, S},
-      {'I', 5, 0, FieldKind::Integer, 4, 0, 0, 4, S},
-      {'2', 9, 3, FieldKind::Integer, 2, 0, 0, 2, S},
-      {'4', 9, 0, FieldKind::Integer, 4, 0, 0, 4, S},
-      {'B', 8, 2, FieldKind::Double, 8, 2, 0, 8, S},
-      {'8', 8, 0, FieldKind::Double, 8, 0, 0, 8, S},
-      {'Y', 3, 0, FieldKind::Currency, 3, 0, 0, 3, S},
-      {'Y', 6, 4, FieldKind::Currency, 8, 4, 0, 8, S},
-      {'T', 4, 0, FieldKind::Time, 4, 0, 0, 4, S},
-      {'T', 8, 0, FieldKind::Timestamp, 8, 0, 0, 8, S},
-      {'@', 8, 0, FieldKind::Timestamp, 8, 0, 0, 8, S},
-      {'=', 8, 0, FieldKind::ModificationTime, 8, 0, 0, 8, S},
-      {'^', 8, 0, FieldKind::RowVersion, 8, 0, 0, 8, S},
-      {'+', 4, 0, FieldKind::AutoIncrement, 4, 0, 0, 4, S},
-      {'M', 10, 0, FieldKind::Memo, 10, 0, 0, 10, S},
-      {0x1C, 4, 0, FieldKind::Memo, 4, 0, 0x40, 4, S},
-      {'G', 10, 0, FieldKind::Ole, 10, 0, 0x04, 10, S},
-      {'P', 10, 0, FieldKind::Image, 10, 0, 0x04, 10, S},
-      {'W', 10, 0, FieldKind::Blob, 10, 0, 0x04, 10, S},
-      {'V', 5, 0, FieldKind::Any, 5, 0, 0, 5, S},
-      {'V', 9, 0, FieldKind::VariableLength, 9, 0, 0, 9, X},
-      {'Q', 9, 0, FieldKind::VariableLength, 9, 0, 0x04, 9, X},
+      {'C', 20, 0, FieldKind::Character, 20, 20},
+      {'C', 44, 1, FieldKind::Character, 300, 300},
+      {0x1A, 21, 0, FieldKind::Character, 10, 20, 0, 0x40},
+      {0x1B, 22, 0, FieldKind::VariableLength, 10, 22, 0, 0x40},
+      {'L', 7, 0, FieldKind::Logical, 1, 1},
+      {'D', 3, 0, FieldKind::Date, 3, 3},
+      {'D', 4, 0, FieldKind::Date, 4, 4},
+      {'D', 5, 0, FieldKind::Date, 8, 8},
+      {'N', 10, 2, FieldKind::Numeric, 10, 10, 2},
+      {'F', 12, 3, FieldKind::Float, 12, 12, 3},
+      {'I', 2, 0, FieldKind::Integer, 2, 2},
+      {'I', 8, 1, FieldKind::Integer, 8, 8, 1},
+      {'I', 5, 0, FieldKind::Integer, 4, 4},
+      {'2', 9, 3, FieldKind::Integer, 2, 2},
+      {'4', 9, 0, FieldKind::Integer, 4, 4},
+      {'B', 8, 2, FieldKind::Double, 8, 8, 2},
+      {'8', 8, 0, FieldKind::Double, 8, 8},
+      {'Y', 3, 0, FieldKind::Currency, 3, 3},
+      {'Y', 6, 4, FieldKind::Currency, 8, 8, 4},
+      {'T', 4, 0, FieldKind::Time, 4, 4},
+      {'T', 8, 0, FieldKind::Timestamp, 8, 8},
+      {'@', 8, 0, FieldKind::Timestamp, 8, 8},
+      {'=', 8, 0, FieldKind::ModificationTime, 8, 8},
+      {'^', 8, 0, FieldKind::RowVersion, 8, 8},
+      {'+', 4, 0, FieldKind::AutoIncrement, 4, 4},
+      {'M', 10, 0, FieldKind::Memo, 10, 10},
+      {0x1C, 4, 0, FieldKind::Memo, 4, 4, 0, 0x40},
+      {'G', 10, 0, FieldKind::Ole, 10, 10, 0, 0x04},
+      {'P', 10, 0, FieldKind::Image, 10, 10, 0, 0x04},
+      {'W', 10, 0, FieldKind::Blob, 10, 10, 0, 0x04},
+      {'V', 5, 0, FieldKind::Any, 5, 5},
+      {'V', 9, 0, FieldKind::VariableLength, 9, 9, 0, 0, X},
+      {'Q', 9, 0, FieldKind::VariableLength, 9, 9, 0, 0x04, X},
   };
   for (const Case& c : cases) {
     DbfBuilder builder;
@@ -164,7 +162,7 @@ TEST(Descriptors, NamesOffsetsAndRecordLength) {
   builder.field(" pfad", 'C', 20).field(std::string("NR\0XYZ", 6), 'N', 5).field("ABCDEFGHIJK", 'C', 3).field("leer  ", 'L', 1);
   OpenTable table;
   ASSERT_TRUE(parse(builder, table));
-  ASSERT_EQ(table.fieldCount, 4);
+  ASSERT_EQ(table.fields.size(), 4u);
   EXPECT_EQ(table.fields[0].name, "PFAD");
   EXPECT_EQ(table.fields[1].name, "NR");
   EXPECT_EQ(table.fields[2].name, "ABCDEFGHIJ");  // byte 10 counts as NUL
@@ -184,14 +182,14 @@ TEST(Descriptors, ScanEndsAtTheTerminatorSlot) {
   builder.headerLength = 32 + 64 + 1;
   OpenTable table;
   ASSERT_TRUE(parse(builder, table));
-  EXPECT_EQ(table.fieldCount, 1);
+  EXPECT_EQ(table.fields.size(), 1u);
 
   DbfBuilder firstEnds;
   firstEnds.field("A", 'C', 5);
   firstEnds.slots[0][0] = 0x0D;
   OpenTable none;
   ASSERT_TRUE(parse(firstEnds, none));
-  EXPECT_EQ(none.fieldCount, 0);
+  EXPECT_EQ(none.fields.size(), 0u);
   EXPECT_EQ(none.recordLength, 1);
 }
 
@@ -284,7 +282,7 @@ TEST(NullFlags, BitsAreHandedOutInOrder) {
   builder.field("_NullFlags", '0', 1, 0, 0x01);
   OpenTable table;
   ASSERT_TRUE(parse(builder, table));
-  EXPECT_EQ(table.fieldCount, 3);
+  EXPECT_EQ(table.fields.size(), 3u);
   EXPECT_EQ(table.fields[0].nullBit, 0);
   EXPECT_EQ(table.fields[1].lengthBit, 1);
   EXPECT_EQ(table.fields[1].nullBit, 2);
@@ -324,7 +322,7 @@ TEST(Descriptors, HeaderLengthBelowTheDescriptorsIsCorrupt) {
   announcesOne.headerLength = 32 + 32 + 31;
   OpenTable table;
   EXPECT_TRUE(parse(announcesOne, table));
-  EXPECT_EQ(table.fieldCount, 1);
+  EXPECT_EQ(table.fields.size(), 1u);
 }
 
 // Random slots never give a field outside its record or a null bit outside its field.
@@ -358,7 +356,6 @@ TEST(Descriptors, AnyBytesGiveASoundLayoutOrARefusal) {
 }
 
 TEST(MemoHeader, BlockSizeRules) {
-  using testing_dbf::fptHeader;
   struct Case {
     std::string header;
     MemoKind kind;

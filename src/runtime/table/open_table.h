@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/files.h"
+#include "table/owned_file.h"
 
 namespace runtime {
 
@@ -39,7 +39,6 @@ enum FieldFlag : uint16_t {
   kFieldHidden = 0x01,
   kFieldNullable = 0x02,
   kFieldBinary = 0x04,
-  kFieldAutoIncrement = 0x08,
   kFieldUnicode = 0x40,
 };
 
@@ -54,21 +53,18 @@ struct TableField {
   uint16_t lengthBit = 0;
 };
 
+// The table owns its files: they close when it goes.
 struct OpenTable {
   uint16_t areaNumber = 1;
   std::string alias;
   std::string driverName = "DBFNTX";
   std::string tableFileName;
-  FileHandle tableFile = kNoFile;
+  OwnedFile tableFile;
   std::string memoFileName;
-  FileHandle memoFile = kNoFile;
+  OwnedFile memoFile;
   bool shared = false;
-  bool readOnly = false;
-  std::string codePage = "UTF8";
-  uint8_t versionByte = 0;
   TableKind tableKind = TableKind::Standard;
   MemoKind memoKind = MemoKind::None;
-  bool encrypted = false;
   bool hasMemo = false;
   uint32_t memoBlockSize = 0;
   uint16_t headerLength = 0;
@@ -76,7 +72,6 @@ struct OpenTable {
   uint32_t recordCount = 0;
   uint32_t recordNumber = 1;
   std::vector<TableField> fields;
-  uint16_t fieldCount = 0;
   uint16_t nullFlagsOffset = 0;
   uint16_t nullBitCount = 0;
   bool hasStampFields = false;  // "=" or "^" fields, stamped at every write-back
@@ -88,8 +83,6 @@ struct OpenTable {
   bool recordLoaded = false;
   bool recordChanged = false;
   bool dataWritten = false;
-  bool memoWritten = false;
-  bool headerUpdate = false;
 };
 
 // Storage width of a field in the record. Wider than 16 bits: a Unicode
