@@ -24,25 +24,26 @@ MaybeString argument(const std::vector<std::string>& arguments, size_t index) {
   return std::nullopt;
 }
 
-// The field named by the user's text, read as an expression: an identifier
-// reaches the field; NIL and digits yield no text; anything else is a
-// syntax error.
-MaybeString readFieldByName(const CompiledFieldName& compiled) {
+// The field named by the user's text, read as an expression into value: an
+// identifier reaches the field; NIL and digits yield no text; anything else
+// is a syntax error.
+void readFieldByName(const CompiledFieldName& compiled, MaybeString& value) {
   switch (compiled.kind) {
     case CompiledFieldName::Kind::Identifier:
-      return fieldGet(compiled.name);
+      fieldGet(compiled.name, value);
+      return;
     case CompiledFieldName::Kind::Invalid: {
       ErrorRecord error = makeError(kSyntaxError, 1449, "BASE");
       error.OPERATION = "&";
       error.CANSUBSTITUTE = true;
       launchError(error);
-      return std::nullopt;
+      break;
     }
     case CompiledFieldName::Kind::Nil:
     case CompiledFieldName::Kind::Number:
       break;
   }
-  return std::nullopt;
+  value.reset();
 }
 
 void assignFieldByName(const CompiledFieldName& compiled, const std::string& value) {
@@ -122,7 +123,10 @@ void MAIN(const std::vector<std::string>& arguments) {
   const std::string slash = "/";
   const std::string backslash = "\\";
   // Kept across records, so that the walk allocates nothing for them once
-  // they have grown to the longest path and line.
+  // they have grown to the longest path and line. The field's text is
+  // trimmed and its slashes turned in place.
+  MaybeString fieldText;
+  std::string MDATEI;
   std::string newPath;
   std::string changeLine;
   frame.line(39);
@@ -131,11 +135,14 @@ void MAIN(const std::vector<std::string>& arguments) {
     frame.line(40);
     if (DBEOF()) break;
     frame.line(41);
-    std::string MDATEIORI = CHARREPL(slash, ALLTRIM(readFieldByName(field)), backslash);
+    readFieldByName(field, fieldText);
+    allTrimInPlace(fieldText);
+    std::string& MDATEIORI = *fieldText;
+    charReplInPlace(slash, MDATEIORI, backslash);
     frame.line(42);
     size_t MANZAHL_TOKEN = NUMTOKEN(MDATEIORI, '\\');
     frame.line(43);
-    std::string MDATEI = TOKEN(MDATEIORI, '\\', MANZAHL_TOKEN);
+    TOKEN(MDATEIORI, '\\', MANZAHL_TOKEN, MDATEI);
     frame.line(44);
     if (MANZAHL_TOKEN != 0) {
       newPath.assign(newFolder).append(MDATEI);

@@ -52,12 +52,20 @@ TEST(Strings, Tokens) {
       {"C:", 1, "C:"},
       {"\\\\\\", 0, ""},
       {"", 0, ""},
+      // Separators and parts across the sixteen-byte blocks the scan reads.
+      {"0123456789abcde\\0123456789abcde\\x", 3, "x"},
+      {"0123456789abcdef\\\\\\0123456789abcdef", 2, "0123456789abcdef"},
+      {std::string(15, '\\') + "a" + std::string(16, '\\') + "b", 2, "b"},
+      {std::string(40, '\\'), 0, ""},
+      {"C:\\" + std::string(30, 'x') + "\\" + std::string(20, 'y'), 3, std::string(20, 'y')},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NUMTOKEN(c.value, '\\'), c.count) << c.value;
     EXPECT_EQ(TOKEN(c.value, '\\', c.count), c.last) << c.value;
   }
   EXPECT_EQ(TOKEN("a\\b\\c", '\\', 2), "b");
+  EXPECT_EQ(TOKEN("C:\\" + std::string(30, 'x') + "\\y", '\\', 2), std::string(30, 'x'));
+  EXPECT_EQ(TOKEN("a\\b", '\\', 3), "");
 }
 
 TEST(Strings, CharReplTurnsSlashes) {

@@ -15,12 +15,22 @@
 namespace runtime {
 namespace {
 
+// fieldPosition, remembered for the name found last. That position holds the
+// first field of its name, so the same name finds it there again.
+int namedFieldPosition(OpenTable& table, const std::string& name) {
+  const int last = table.lastNamedField;
+  if (last > 0 && table.fields[static_cast<size_t>(last - 1)].name == name) return last;
+  const int position = fieldPosition(table, name);
+  if (position > 0) table.lastNamedField = position;
+  return position;
+}
+
 // The named field of the current table; raises "Variable does not exist"
 // for as long as the handler asks to look again.
 const TableField* fieldNamed(const std::string& name, OpenTable*& table) {
   for (;;) {
     table = currentTable();
-    int position = table ? fieldPosition(*table, name) : 0;
+    int position = table ? namedFieldPosition(*table, name) : 0;
     if (position > 0) return &table->fields[static_cast<size_t>(position - 1)];
     ErrorRecord error = makeError(kVariableMissing, 1003, "BASE");
     error.OPERATION = name;
@@ -65,16 +75,30 @@ std::string FIELDTYPE(int position) {
 }
 
 MaybeString fieldGet(const std::string& name) {
+  MaybeString value;
+  fieldGet(name, value);
+  return value;
+}
+
+void fieldGet(const std::string& name, MaybeString& value) {
   OpenTable* table = nullptr;
   const TableField* field = fieldNamed(name, table);
-  if (!field || !loadRecord(*table)) return std::nullopt;
-  if (field->kind != FieldKind::Character) return std::nullopt;
+  if (!field || !loadRecord(*table) || field->kind != FieldKind::Character) {
+    value.reset();
+    return;
+  }
   const uint8_t* bytes = table->recordBuffer.data() + field->offset;
-  if (!(field->flags & kFieldUnicode)) return std::string(reinterpret_cast<const char*>(bytes), field->length);
+  if (!(field->flags & kFieldUnicode)) {
+    const char* text = reinterpret_cast<const char*>(bytes);
+    if (!value) value.emplace();
+    value->clear();
+    value->append(text, field->length);  // cheaper than assign, which guards against overlap
+    return;
+  }
   std::u16string units(field->length, u' ');
   for (size_t i = 0; i < units.size(); ++i)
     units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-  return utf16ToUtf8(units);
+  value = utf16ToUtf8(units);
 }
 
 void fieldPut(const std::string& name, const std::string& value) {

@@ -1,5 +1,7 @@
 #include "table/table_structure.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <vector>
 
@@ -248,9 +250,13 @@ bool readDescriptors(const uint8_t* slots, size_t slotCount, OpenTable& table) {
   if (nullBitCount > 8 * nullFlagsWidth) return false;
 
   table.fields = std::move(fields);
+  table.lastNamedField = 0;
   table.recordLength = static_cast<uint16_t>(recordLength);
   table.nullFlagsOffset = nullFlagsOffset;
   table.nullBitCount = nullBitCount;
+  table.hasStampFields = std::any_of(table.fields.begin(), table.fields.end(), [](const TableField& field) {
+    return field.kind == FieldKind::ModificationTime || field.kind == FieldKind::RowVersion;
+  });
   table.hasMemo = table.hasMemo || memoNeeded;
   return true;
 }
