@@ -134,7 +134,7 @@ const TableField* fieldNamed(const OpenTable& table, const std::string& name) {
 std::string pathFieldName(const OpenTable& table) {
   for (const TableField& field : table.fields) {
     const int position = FIELDPOS(field.name);
-    if (position < 1 || notEqual(FIELDTYPE(position), "C")) continue;
+    if (position < 1 || doesNotBeginWith(FIELDTYPE(position), "C")) continue;
     CompiledFieldName compiled = compileFieldName(field.name);
     if (compiled.kind == CompiledFieldName::Kind::Identifier && fieldNamed(table, compiled.name))
       return compiled.name;
@@ -222,7 +222,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   startFolder = here;
   tableName = folder + "/PFADE.DBF";
   devNull = open("/dev/null", O_WRONLY);
-  runSettings().codePage = "UTF8";
   ERRORBLOCK(fuzzHandler);
   std::atexit([] {
     std::string command = "rm -rf '" + folder + "'";

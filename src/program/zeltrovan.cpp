@@ -10,6 +10,7 @@
 #include "runtime/files.h"
 #include "runtime/gui_kit.h"
 #include "runtime/settings.h"
+#include "runtime/strings.h"
 #include "runtime/table/table.h"
 
 using namespace runtime;
@@ -23,21 +24,22 @@ MaybeString argument(const std::vector<std::string>& arguments, size_t index) {
   return std::nullopt;
 }
 
-// The field named by the user's text, read as an expression: an identifier
-// reaches the field; NIL and digits yield no text; anything else is a
-// syntax error.
-MaybeString readFieldByName(const CompiledFieldName& compiled) {
+// The field named by the user's text, read as an expression into value: an
+// identifier reaches the field; NIL and digits yield no text; anything else
+// is a syntax error.
+void readFieldByName(const CompiledFieldName& compiled, MaybeString& value) {
   switch (compiled.kind) {
     case CompiledFieldName::Kind::Identifier:
-      return fieldGet(compiled.name);
+      fieldGet(compiled.name, value);
+      return;
     case CompiledFieldName::Kind::Invalid:
       launchError(syntaxError("&"));
-      return std::nullopt;
+      break;
     case CompiledFieldName::Kind::Nil:
     case CompiledFieldName::Kind::Number:
       break;
   }
-  return std::nullopt;
+  value.reset();
 }
 
 void assignFieldByName(const CompiledFieldName& compiled, const std::string& value) {
@@ -67,12 +69,12 @@ void MAIN(const std::vector<std::string>& arguments) {
     MPRAEFIXNEU = "";
   }
   frame.line(16);
-  __SETCENTURY("on");
+  SETCENTURY("on");
   frame.line(17);
   setDateFormat("dd.mm.yyyy");
 
   frame.line(18);
-  if (notEqual(UPPER(RIGHT(MTABELLE, 4)), ".DBF")) {
+  if (doesNotBeginWith(UPPER(RIGHT(MTABELLE, 4)), ".DBF")) {
     frame.line(19);
     MTABELLE = ALLTRIM(MTABELLE) + ".DBF";
   }
@@ -88,7 +90,7 @@ void MAIN(const std::vector<std::string>& arguments) {
   closeFile(MFHNR.handle);
 
   frame.line(27);
-  if (notEqual(RIGHT(MPRAEFIXNEU, 1), "\\")) {
+  if (doesNotBeginWith(RIGHT(MPRAEFIXNEU, 1), "\\")) {
     frame.line(28);
     MPRAEFIXNEU = ALLTRIM(MPRAEFIXNEU) + "\\";
   }
@@ -107,7 +109,7 @@ void MAIN(const std::vector<std::string>& arguments) {
     PENDE("Das Feld " + fieldName + " existiert nicht.");
   }
   frame.line(35);
-  if (notEqual(FIELDTYPE(FIELDPOS(fieldName)), "C")) {
+  if (doesNotBeginWith(FIELDTYPE(FIELDPOS(fieldName)), "C")) {
     frame.line(36);
     PENDE("Das Feld " + fieldName + " ist kein Textfeld.");
   }
@@ -117,7 +119,10 @@ void MAIN(const std::vector<std::string>& arguments) {
   const std::string slash = "/";
   const std::string backslash = "\\";
   // Kept across records, so that the walk allocates nothing for them once
-  // they have grown to the longest path and line.
+  // they have grown to the longest path and line. The field's text is
+  // trimmed and its slashes turned in place.
+  MaybeString fieldText;
+  std::string MDATEI;
   std::string newPath;
   std::string changeLine;
   frame.line(39);
@@ -126,11 +131,14 @@ void MAIN(const std::vector<std::string>& arguments) {
     frame.line(40);
     if (DBEOF()) break;
     frame.line(41);
-    std::string MDATEIORI = CHARREPL(slash, ALLTRIM(readFieldByName(field)), backslash);
+    readFieldByName(field, fieldText);
+    allTrimInPlace(fieldText);
+    std::string& MDATEIORI = *fieldText;
+    charReplInPlace(slash, MDATEIORI, backslash);
     frame.line(42);
     size_t MANZAHL_TOKEN = NUMTOKEN(MDATEIORI, '\\');
     frame.line(43);
-    std::string MDATEI = TOKEN(MDATEIORI, '\\', MANZAHL_TOKEN);
+    TOKEN(MDATEIORI, '\\', MANZAHL_TOKEN, MDATEI);
     frame.line(44);
     if (MANZAHL_TOKEN != 0) {
       newPath.assign(newFolder).append(MDATEI);
@@ -156,7 +164,7 @@ namespace {
 
 [[noreturn]] void endRun(const MaybeString& MGRUND) {
   ProcFrame frame("PENDE", 57);
-  SET_CONSOLE(std::string("on"));
+  SET_CONSOLE("on");
   frame.line(58);
   QOUT();
   frame.line(59);

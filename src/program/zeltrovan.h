@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/strings.h"
-
 // Entry procedure, called with the kept command-line arguments. Never returns.
 [[noreturn]] void MAIN(const std::vector<std::string>& arguments);
 

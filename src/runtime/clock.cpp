@@ -5,6 +5,7 @@
 #include <ctime>
 #include <thread>
 
+#include "runtime/ascii.h"
 #include "runtime/settings.h"
 
 namespace runtime {
@@ -42,9 +43,9 @@ std::string localDateText() {
   const std::string& format = runSettings().dateFormat;
   std::string out;
   for (size_t i = 0; i < format.size();) {
-    char c = static_cast<char>(format[i] | 0x20);
+    char c = lowerAscii(format[i]);
     size_t run = 1;
-    while (i + run < format.size() && static_cast<char>(format[i + run] | 0x20) == c) ++run;
+    while (i + run < format.size() && lowerAscii(format[i + run]) == c) ++run;
     if (c == 'd') {
       out += twoDigits(now.tm_mday);
     } else if (c == 'm') {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "runtime/ascii.h"
 #include "runtime/console_device.h"
 #include "runtime/settings.h"
 
@@ -9,16 +10,6 @@ namespace runtime {
 namespace {
 
 std::optional<ConsoleGrid> grid;
-
-bool startsWithFolded(const std::string& value, const char* word, size_t length) {
-  if (value.size() < length) return false;
-  for (size_t i = 0; i < length; ++i) {
-    char c = value[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != word[i]) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -32,16 +23,11 @@ void QOUT(const std::string& text) {
   grid->writeLine(text, consoleDevice());
 }
 
-bool SET_CONSOLE(bool on) {
+bool SET_CONSOLE(SetValue value) {
   bool before = runSettings().consoleOutput;
-  runSettings().consoleOutput = on;
-  return before;
-}
-
-bool SET_CONSOLE(const std::string& value) {
-  bool before = runSettings().consoleOutput;
-  if (startsWithFolded(value, "on", 2)) runSettings().consoleOutput = true;
-  if (startsWithFolded(value, "off", 3)) runSettings().consoleOutput = false;
+  if (value.isLogical()) runSettings().consoleOutput = value.logical();
+  else if (beginsWithFolded(value.text(), "on")) runSettings().consoleOutput = true;
+  else if (beginsWithFolded(value.text(), "off")) runSettings().consoleOutput = false;
   return before;
 }
 

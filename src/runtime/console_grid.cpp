@@ -26,7 +26,47 @@ constexpr char16_t kControlGraphics[32] = {
 // Printable ASCII: one byte, one cell, shown as it is.
 bool isPlainByte(char byte) { return byte >= 0x20 && byte < 0x7F; }
 
+// A well-formed two-byte UTF-8 character at pos: a code from 0x80 to 0x7FF,
+// which a cell shows as itself, in one cell, like a plain byte.
+bool isTwoByteCharacter(std::string_view text, size_t pos) {
+  if (pos + 1 >= text.size()) return false;
+  const unsigned char first = static_cast<unsigned char>(text[pos]);
+  const unsigned char next = static_cast<unsigned char>(text[pos + 1]);
+  return first >= 0xC2 && first <= 0xDF && (next & 0xC0) == 0x80;
+}
+
+char16_t twoByteCode(std::string_view text, size_t pos) {
+  return static_cast<char16_t>((text[pos] & 0x1F) << 6 | (text[pos + 1] & 0x3F));
+}
+
 #ifdef __SSE2__
+// One cell from the low 32 bits of a register.
+void storeCell(ConsoleCell* out, int bits) { std::memcpy(static_cast<void*>(out), &bits, sizeof bits); }
+
+// Stores the first count (below 16) of the sixteen cells, straight from the
+// registers: only the run's own cells, as the cells after it keep what they show.
+void storeFirstCells(ConsoleCell* out, const __m128i cells[4], size_t count) {
+  const size_t groups = count / 4;
+  __m128i* const quads = reinterpret_cast<__m128i*>(out);
+  if (groups > 0) _mm_storeu_si128(quads, cells[0]);
+  if (groups > 1) _mm_storeu_si128(quads + 1, cells[1]);
+  if (groups > 2) _mm_storeu_si128(quads + 2, cells[2]);
+  const __m128i rest = groups == 0 ? cells[0] : groups == 1 ? cells[1] : groups == 2 ? cells[2] : cells[3];
+  ConsoleCell* const tail = out + 4 * groups;
+  switch (count % 4) {
+    case 3:
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(tail), rest);
+      storeCell(tail + 2, _mm_cvtsi128_si32(_mm_srli_si128(rest, 8)));
+      break;
+    case 2:
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(tail), rest);
+      break;
+    case 1:
+      storeCell(tail, _mm_cvtsi128_si32(rest));
+      break;
+  }
+}
+
 // Puts the printable ASCII bytes from the start of plain, up to length, into
 // cells in the writing colour and returns how many there are. Lines are
 // mostly such text, so sixteen bytes are tested and widened at a time.
@@ -56,8 +96,7 @@ size_t putPlainCells(ConsoleCell* out, const char* plain, size_t length) {
     __m128i cells[4] = {_mm_unpacklo_epi16(low, colour), _mm_unpackhi_epi16(low, colour),
                         _mm_unpacklo_epi16(high, colour), _mm_unpackhi_epi16(high, colour)};
     if (count < 16) {
-      // Only the run's own cells: the cells after it keep what they show.
-      std::memcpy(out + done, cells, count * sizeof(ConsoleCell));
+      storeFirstCells(out + done, cells, count);
       return done + count;
     }
     for (int i = 0; i < 4; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done) + i, cells[i]);
@@ -149,7 +188,7 @@ void ConsoleGrid::writeLine(std::string_view text, ConsoleSink& sink) {
 void ConsoleGrid::put(std::string_view text, ConsoleSink& sink) {
   size_t pos = 0;
   while (pos < text.size()) {
-    if (isPlainByte(text[pos])) {
+    if (isPlainByte(text[pos]) || isTwoByteCharacter(text, pos)) {
       putPlainBytes(text, pos, sink);
       continue;
     }
@@ -179,15 +218,23 @@ void ConsoleGrid::put(std::string_view text, ConsoleSink& sink) {
   }
 }
 
-// The same as putCharacter for each byte, for as many printable ASCII bytes
-// from pos as reach the end of the row or the next flush. They show as
-// themselves.
+// The same as putCharacter for each character, for as many printable ASCII
+// bytes and two-byte characters from pos as reach the end of the row or the
+// next flush. They show as themselves, one cell each; lines are mostly such
+// text, so they are stored without a character's own round.
 void ConsoleGrid::putPlainBytes(std::string_view text, size_t& pos, ConsoleSink& sink) {
-  size_t room = static_cast<size_t>(std::min(columns_ - cursorColumn_, kCharactersPerFlush - charactersSinceFlush_));
-  size_t end = std::min(text.size(), pos + room);
-  const char* plain = text.data() + pos;
-  size_t length = putPlainCells(&cell(cursorRow_, cursorColumn_), plain, end - pos);
-  pos += length;
+  const size_t room = static_cast<size_t>(std::min(columns_ - cursorColumn_, kCharactersPerFlush - charactersSinceFlush_));
+  ConsoleCell* const out = &cell(cursorRow_, cursorColumn_);
+  size_t length = 0;
+  while (length < room) {
+    const size_t plain = std::min(text.size() - pos, room - length);
+    const size_t stored = putPlainCells(out + length, text.data() + pos, plain);
+    pos += stored;
+    length += stored;
+    if (length == room || !isTwoByteCharacter(text, pos)) break;
+    out[length++] = {twoByteCode(text, pos), kWritingColour};
+    pos += 2;
+  }
   int count = static_cast<int>(length);
 
   markChanged(cursorColumn_, sink);

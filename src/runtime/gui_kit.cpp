@@ -2,15 +2,11 @@
 
 #include "runtime/call_stack.h"
 #include "runtime/process.h"
-#include "runtime/settings.h"
 #include "runtime/table/table.h"
 
 namespace runtime {
 
-void INIT() {
-  runSettings().codePage = "UTF8";
-  runSettings().errorLanguage = "EN";
-}
+void INIT() {}
 
 void RELEASEALLWINDOWS() {
   // The kit's own source line, as an error report while closing shows it.

@@ -1,6 +1,6 @@
 #include "runtime/settings.h"
 
-#include "runtime/strings.h"
+#include "runtime/ascii.h"
 
 namespace runtime {
 
@@ -9,16 +9,13 @@ RunSettings& runSettings() {
   return settings;
 }
 
-void __SETCENTURY(const std::string& value) {
-  std::string word = UPPER(value);
-  if (word == "ON") runSettings().century = true;
-  if (word == "OFF") runSettings().century = false;
+void SETCENTURY(std::string_view value) {
+  if (sameFolded(value, "on")) runSettings().century = true;
+  if (sameFolded(value, "off")) runSettings().century = false;
 }
 
 void setDateFormat(const std::string& format) { runSettings().dateFormat = format; }
 
-bool notEqual(const std::string& a, const std::string& b) {
-  return !(a.size() >= b.size() && a.compare(0, b.size(), b) == 0);
-}
+bool doesNotBeginWith(std::string_view a, std::string_view b) { return a.substr(0, b.size()) != b; }
 
 }  // namespace runtime

@@ -4,6 +4,11 @@
 #include <cstring>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "runtime/ascii.h"
 #include "runtime/call_stack.h"
 #include "runtime/errors.h"
 
@@ -16,39 +21,75 @@ std::string RIGHT(const MaybeString& s, size_t n) {
 
 std::string UPPER(const std::string& s) {
   std::string out = s;
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = upperAscii(c);
   return out;
 }
 
-std::string ALLTRIM(const MaybeString& s) { return ALLTRIM(MaybeString(s)); }
+namespace {
 
-std::string ALLTRIM(MaybeString&& s) {
-  if (!s) {
-    ProcFrame frame("ALLTRIM");
-    ErrorResult result = launchError(argumentError(2022, "ALLTRIM"));
-    (void)result;  // a substitute that is no string trims to ""
-    return "";
-  }
-  std::string& text = *s;
+// Where the blanks (0x20) at the end of text begin. Fields are mostly blanks
+// at the end, so they are tested a block at a time first.
+size_t trailingBlanksStart(std::string_view text) {
   size_t end = text.size();
-  // Fields are mostly blanks at the end: eight at a time first.
+#ifdef __SSE2__
+  const __m128i blanks = _mm_set1_epi8(' ');
+  for (; end >= 16; end -= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end - 16));
+    const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blanks))) & 0xFFFF;
+    // Bit 15 stands for the last byte: the blanks are those above the highest other byte.
+    if (others != 0) return end - 16 + static_cast<size_t>(32 - __builtin_clz(others));
+  }
+#else
   for (uint64_t word; end >= 8; end -= 8) {
     std::memcpy(&word, text.data() + end - 8, 8);
     if (word != 0x2020202020202020u) break;
   }
+#endif
   while (end > 0 && text[end - 1] == ' ') --end;
-  size_t begin = 0;
-  while (begin < end && isBlankByte(text[begin])) ++begin;
-  text.resize(end);
-  text.erase(0, begin);
-  return std::move(text);
+  return end;
 }
 
-std::string RTRIM(const std::string& s) {
+}  // namespace
+
+std::string ALLTRIM(const MaybeString& s) { return ALLTRIM(MaybeString(s)); }
+
+std::string ALLTRIM(MaybeString&& s) {
+  allTrimInPlace(s);
+  return std::move(*s);
+}
+
+void allTrimInPlace(MaybeString& s) {
+  if (!s) {
+    ProcFrame frame("ALLTRIM");
+    ErrorResult result = launchError(argumentError(2022, "ALLTRIM"));
+    (void)result;  // a substitute that is no string trims to ""
+    s.emplace();
+    return;
+  }
+  std::string& text = *s;
+  const std::string_view kept = allTrimmed(text);
+  const size_t begin = static_cast<size_t>(kept.data() - text.data());
+  text.resize(begin + kept.size());
+  text.erase(0, begin);
+}
+
+std::string RTRIM(const std::string& s) { return std::string(rightTrimmed(s)); }
+
+std::string_view rightTrimmed(std::string_view s) { return s.substr(0, trailingBlanksStart(s)); }
+
+std::string_view allTrimmed(std::string_view s) {
+  s = rightTrimmed(s);
+  size_t begin = 0;
+  while (begin < s.size() && isBlankByte(s[begin])) ++begin;
+  return s.substr(begin);
+}
+
+std::string_view trimmedBy(std::string_view s, bool (*drop)(char)) {
+  size_t begin = 0;
   size_t end = s.size();
-  while (end > 0 && s[end - 1] == ' ') --end;
-  return s.substr(0, end);
+  while (begin < end && drop(s[begin])) ++begin;
+  while (end > begin && drop(s[end - 1])) --end;
+  return s.substr(begin, end - begin);
 }
 
 std::string CHARREPL(const std::string& from, const std::string& s, const std::string& to) {
@@ -56,11 +97,16 @@ std::string CHARREPL(const std::string& from, const std::string& s, const std::s
 }
 
 std::string CHARREPL(const std::string& from, std::string&& s, const std::string& to) {
+  charReplInPlace(from, s, to);
+  return std::move(s);
+}
+
+void charReplInPlace(const std::string& from, std::string& s, const std::string& to) {
   if (from.size() == 1 && !to.empty()) {  // the usual call: one byte for another
     const char old = from[0];
     const char replacement = to[0];
     for (char& c : s) c = c == old ? replacement : c;
-    return std::move(s);
+    return;
   }
   // Each byte's replacement, from its first place in from; the rest stay.
   int replacement[256];
@@ -73,44 +119,83 @@ std::string CHARREPL(const std::string& from, std::string&& s, const std::string
     int r = replacement[static_cast<unsigned char>(c)];
     if (r >= 0) c = static_cast<char>(r);
   }
-  return std::move(s);
 }
 
 namespace {
 
-// A part of a string: [begin, end).
-struct Part {
-  const char* begin;
-  const char* end;
-};
+constexpr size_t kBlock = 16;
 
-// The first part in [at, end); it begins at end when there is none. Parts
-// are long and separators few: memchr jumps to the part's end.
-Part firstPart(const char* at, const char* end, char separator) {
-  while (at < end && *at == separator) ++at;
-  const void* next = at < end ? std::memchr(at, separator, static_cast<size_t>(end - at)) : nullptr;
-  return {at, next ? static_cast<const char*>(next) : end};
+// Bit i is set where byte i of the block is the separator.
+unsigned separatorBits(const char* block, char separator) {
+#ifdef __SSE2__
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(separator))));
+#else
+  unsigned bits = 0;
+  for (size_t i = 0; i < kBlock; ++i) bits |= unsigned{block[i] == separator} << i;
+  return bits;
+#endif
+}
+
+// Bit i is set where a part of s begins at byte at + i, for the sixteen
+// bytes from at. afterSeparator tells whether byte at - 1 is a separator or
+// the front, and is set for the next block. Paths are long and separators
+// few, so a block at a time is tested; bytes past the end count as separators.
+unsigned partStarts(const std::string& s, size_t at, char separator, bool& afterSeparator) {
+  const char* block = s.data() + at;
+  char padded[kBlock];
+  if (s.size() - at < kBlock) {
+    std::memset(padded, separator, sizeof padded);
+    std::memcpy(padded, block, s.size() - at);
+    block = padded;
+  }
+  const unsigned separators = separatorBits(block, separator);
+  const unsigned starts = ~separators & ((separators << 1) | unsigned{afterSeparator}) & 0xFFFF;
+  afterSeparator = (separators & 0x8000) != 0;
+  return starts;
+}
+
+// Parts are few, so the set bits are counted one by one.
+size_t bitCount(unsigned bits) {
+  size_t count = 0;
+  for (; bits != 0; bits &= bits - 1) ++count;
+  return count;
 }
 
 }  // namespace
 
 size_t NUMTOKEN(const std::string& s, char separator) {
-  const char* const end = s.data() + s.size();
   size_t count = 0;
-  for (Part part = firstPart(s.data(), end, separator); part.begin < end; part = firstPart(part.end, end, separator))
-    ++count;
+  bool afterSeparator = true;
+  for (size_t at = 0; at < s.size(); at += kBlock) count += bitCount(partStarts(s, at, separator, afterSeparator));
   return count;
 }
 
 std::string TOKEN(const std::string& s, char separator, size_t n) {
-  const char* const end = s.data() + s.size();
-  size_t count = 0;
-  for (Part part = firstPart(s.data(), end, separator); part.begin < end; part = firstPart(part.end, end, separator))
-    if (++count == n) return std::string(part.begin, part.end);
-  return "";
+  std::string part;
+  TOKEN(s, separator, n, part);
+  return part;
 }
 
-bool isBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+void TOKEN(const std::string& s, char separator, size_t n, std::string& part) {
+  part.clear();
+  if (n == 0) return;
+  bool afterSeparator = true;
+  for (size_t at = 0; at < s.size(); at += kBlock) {
+    unsigned starts = partStarts(s, at, separator, afterSeparator);
+    const size_t here = bitCount(starts);
+    if (n > here) {
+      n -= here;
+      continue;
+    }
+    for (; n > 1; --n) starts &= starts - 1;
+    const size_t begin = at + static_cast<size_t>(__builtin_ctz(starts));
+    const void* next = std::memchr(s.data() + begin, separator, s.size() - begin);
+    const size_t end = next ? static_cast<size_t>(static_cast<const char*>(next) - s.data()) : s.size();
+    part.append(s, begin, end - begin);  // part is empty: cheaper than assign
+    return;
+  }
+}
 
 bool isEmptyText(const std::string& s) {
   for (char c : s)

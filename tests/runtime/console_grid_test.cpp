@@ -147,6 +147,26 @@ TEST(ConsoleGrid, OtherBytesAmongPlainTextAtEveryPlace) {
   }
 }
 
+TEST(ConsoleGrid, TwoByteCharactersTakeOneCellUpToTheRowEndAndTheFlush) {
+  struct Case {
+    int columns;
+    std::string bytes;
+    std::vector<std::string> puts;
+  } cases[] = {
+      {5, "abc\xC3\xA4\xC3\xB6xy", {"put 0,0 abc\u00E4\u00F6", "put 1,0 xy"}},
+      {5, "\xC3\xA4\xCE\xA9\xDF\xBF\xC2\x80z", {"put 0,0 \u00E4\u03A9\u07FF\u0080z"}},
+      // Broken or overlong forms take the character's own round.
+      {10, "a\xC3" "b\xC0\x80" "c\xC2", {"put 0,0 a\u2665b\u2007c\u263B"}},
+      {1200, std::string(511, 'a') + "\xC3\xA4\xC3\xA4" "b", {"put 0,0 " + std::string(511, 'a') + "\u00E4", "put 0,512 \u00E4b"}},
+  };
+  for (const Case& c : cases) {
+    ConsoleGrid grid(c.columns, 3, 0, 0);
+    RecordingSink sink;
+    grid.write(c.bytes, sink);
+    EXPECT_EQ(sink.puts(), c.puts) << c.bytes;
+  }
+}
+
 TEST(ConsoleGrid, BackspaceFromLatin1GraveBlanksTheCellBefore) {
   ConsoleGrid grid(10, 2, 0, 0);
   RecordingSink sink;

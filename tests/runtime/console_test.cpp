@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "runtime/settings.h"
 
 namespace runtime {
@@ -32,6 +34,20 @@ TEST(SetConsole, LogicalSetsAndReturnsTheStateBefore) {
   runSettings().consoleOutput = true;
   EXPECT_TRUE(SET_CONSOLE(false));
   EXPECT_FALSE(SET_CONSOLE(true));
+  EXPECT_TRUE(runSettings().consoleOutput);
+  runSettings().consoleOutput = saved;
+}
+
+// A string literal is a string, not a pointer that would read as true; a
+// number is neither a logical nor a string.
+static_assert(!std::is_convertible_v<int, SetValue>);
+
+TEST(SetConsole, LiteralsAreStrings) {
+  bool saved = runSettings().consoleOutput;
+  runSettings().consoleOutput = true;
+  EXPECT_TRUE(SET_CONSOLE("off"));
+  EXPECT_FALSE(runSettings().consoleOutput);
+  EXPECT_FALSE(SET_CONSOLE("on"));
   EXPECT_TRUE(runSettings().consoleOutput);
   runSettings().consoleOutput = saved;
 }

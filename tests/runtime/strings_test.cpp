@@ -30,6 +30,14 @@ TEST(Strings, AllTrimBytes) {
   }
 }
 
+TEST(Strings, TrimmedByDropsAtBothEndsOnly) {
+  auto blankOrTab = [](char c) { return c == ' ' || c == '\t'; };
+  EXPECT_EQ(trimmedBy(" \tPFAD\t ", blankOrTab), "PFAD");
+  EXPECT_EQ(trimmedBy("A B", blankOrTab), "A B");
+  EXPECT_EQ(trimmedBy("\rA\n", blankOrTab), "\rA\n");
+  EXPECT_EQ(trimmedBy(" \t ", blankOrTab), "");
+}
+
 TEST(Strings, Tokens) {
   struct Case {
     std::string value;
@@ -44,12 +52,20 @@ TEST(Strings, Tokens) {
       {"C:", 1, "C:"},
       {"\\\\\\", 0, ""},
       {"", 0, ""},
+      // Separators and parts across the sixteen-byte blocks the scan reads.
+      {"0123456789abcde\\0123456789abcde\\x", 3, "x"},
+      {"0123456789abcdef\\\\\\0123456789abcdef", 2, "0123456789abcdef"},
+      {std::string(15, '\\') + "a" + std::string(16, '\\') + "b", 2, "b"},
+      {std::string(40, '\\'), 0, ""},
+      {"C:\\" + std::string(30, 'x') + "\\" + std::string(20, 'y'), 3, std::string(20, 'y')},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NUMTOKEN(c.value, '\\'), c.count) << c.value;
     EXPECT_EQ(TOKEN(c.value, '\\', c.count), c.last) << c.value;
   }
   EXPECT_EQ(TOKEN("a\\b\\c", '\\', 2), "b");
+  EXPECT_EQ(TOKEN("C:\\" + std::string(30, 'x') + "\\y", '\\', 2), std::string(30, 'x'));
+  EXPECT_EQ(TOKEN("a\\b", '\\', 3), "");
 }
 
 TEST(Strings, CharReplTurnsSlashes) {
@@ -61,12 +77,28 @@ TEST(Strings, EmptyText) {
   EXPECT_FALSE(isEmptyText(" x "));
 }
 
+TEST(Settings, CenturyByOnAndOffInAnyCase) {
+  const bool saved = runSettings().century;
+  const struct {
+    const char* value;
+    bool from;
+    bool to;
+  } cases[] = {{"on", false, true}, {"ON", false, true}, {"Off", true, false},
+               {"onward", false, false}, {"of", true, true}, {"", true, true}};
+  for (const auto& c : cases) {
+    runSettings().century = c.from;
+    SETCENTURY(c.value);
+    EXPECT_EQ(runSettings().century, c.to) << c.value;
+  }
+  runSettings().century = saved;
+}
+
 TEST(Settings, BeginsWithComparison) {
-  EXPECT_FALSE(notEqual(".DBF", ".DBF"));
-  EXPECT_TRUE(notEqual(".DB", ".DBF"));
-  EXPECT_FALSE(notEqual("C:NU", "C"));
-  EXPECT_TRUE(notEqual("", "\\"));
-  EXPECT_FALSE(notEqual("abc", ""));
+  EXPECT_FALSE(doesNotBeginWith(".DBF", ".DBF"));
+  EXPECT_TRUE(doesNotBeginWith(".DB", ".DBF"));
+  EXPECT_FALSE(doesNotBeginWith("C:NU", "C"));
+  EXPECT_TRUE(doesNotBeginWith("", "\\"));
+  EXPECT_FALSE(doesNotBeginWith("abc", ""));
 }
 
 }  // namespace

@@ -12,6 +12,19 @@ TEST(TextEncoding, UnitsToUtf8OneUnitAtATime) {
   EXPECT_EQ(utf16UnitsToUtf8(u"\U0001F600"), "\xED\xA0\xBD\xED\xB8\x80");
 }
 
+TEST(TextEncoding, PutUtf8GivesEachLength) {
+  const struct {
+    char32_t code;
+    std::string bytes;
+  } cases[] = {{0x00, std::string(1, '\0')}, {0x7F, "\x7F"},  {0x80, "\xC2\x80"},
+               {0x7FF, "\xDF\xBF"},         {0x800, "\xE0\xA0\x80"}, {0xD800, "\xED\xA0\x80"},
+               {0xFFFF, "\xEF\xBF\xBF"},   {0x10000, "\xF0\x90\x80\x80"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"}};
+  for (const auto& c : cases) {
+    char out[kLongestUtf8];
+    EXPECT_EQ(std::string(out, putUtf8(out, c.code)), c.bytes) << std::hex << c.code;
+  }
+}
+
 TEST(TextEncoding, UnitsRoundTripExactly) {
   const std::u16string names[] = {u"foto.dbf", u"B\u00fcder\\\u00e4.DBF", u"\U0001F600.dbf",
                                   std::u16string(1, char16_t(0xD800)) + u"x"};

@@ -24,6 +24,7 @@
 #include "posix/console_text.h"
 #include "posix/termination_signals.h"
 #include "runtime/errors.h"
+#include "runtime/text_encoding.h"
 
 namespace runtime {
 namespace {
@@ -90,40 +91,56 @@ bool oneColumnWide(char16_t code) {
 // sixteen bytes at a time, even where fewer of them are kept.
 constexpr size_t kBlockSlack = 16;
 
+#ifdef __SSE2__
+// The codes of sixteen cells, packed to bytes, and which of them are printable ASCII.
+struct PackedCodes {
+  __m128i bytes;
+  unsigned printable;
+};
+
+PackedCodes packCodes(__m128i first, __m128i second, __m128i third, __m128i fourth) {
+  const __m128i codeMask = _mm_set1_epi32(0xFFFF);
+  const __m128i belowSpace = _mm_set1_epi8(0x1F);
+  const __m128i deleteCode = _mm_set1_epi8(0x7F);
+  // Saturating packs keep every code above 0xFF above 0x7E; signed
+  // compares then count bytes from 0x80 on as below the blank.
+  const __m128i bytes = _mm_packus_epi16(
+      _mm_packs_epi32(_mm_and_si128(first, codeMask), _mm_and_si128(second, codeMask)),
+      _mm_packs_epi32(_mm_and_si128(third, codeMask), _mm_and_si128(fourth, codeMask)));
+  const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowSpace), _mm_cmplt_epi8(bytes, deleteCode));
+  return {bytes, static_cast<unsigned>(_mm_movemask_epi8(printable))};
+}
+#endif
+
 // Puts the codes of the cells from the start that hold printable ASCII, up
 // to count, at out, one byte each, and returns how many there are. Lines are
-// mostly such text, so with SSE2 sixteen cells are tested and packed at once.
+// mostly such text, so with SSE2 sixteen cells are tested and packed at once,
+// then the whole groups of four that are left; the last few go one by one.
 int putPrintableCells(char* out, const ConsoleCell* cells, int count) {
   int done = 0;
 #ifdef __SSE2__
   static_assert(sizeof(ConsoleCell) == 4, "a cell is its code in the low half of 32 bits");
-  const __m128i codeMask = _mm_set1_epi32(0xFFFF);
-  const __m128i belowSpace = _mm_set1_epi8(0x1F);
-  const __m128i deleteCode = _mm_set1_epi8(0x7F);
-  while (done < count) {
-    const int left = std::min(16, count - done);
-    uint32_t padded[16] = {};  // code 0 past the end, which ends the run
-    const void* block = cells + done;
-    if (left < 16) {
-      std::memcpy(padded, cells + done, static_cast<size_t>(left) * sizeof(ConsoleCell));
-      block = padded;
-    }
-    __m128i quads[4];
-    for (int i = 0; i < 4; ++i)
-      quads[i] = _mm_and_si128(_mm_loadu_si128(static_cast<const __m128i*>(block) + i), codeMask);
-    // Saturating packs keep every code above 0xFF above 0x7E; signed
-    // compares then count bytes from 0x80 on as below the blank.
-    __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(quads[0], quads[1]), _mm_packs_epi32(quads[2], quads[3]));
-    __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowSpace), _mm_cmplt_epi8(bytes, deleteCode));
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(printable));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), bytes);
-    if (mask != 0xFFFF) return done + __builtin_ctz(~mask);
-    done += 16;
+  for (; count - done >= 16; done += 16) {
+    const __m128i* block = reinterpret_cast<const __m128i*>(cells + done);
+    const PackedCodes packed = packCodes(_mm_loadu_si128(block), _mm_loadu_si128(block + 1),
+                                         _mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), packed.bytes);
+    if (packed.printable != 0xFFFF) return done + __builtin_ctz(~packed.printable);
   }
-#else
+  if (const int groups = (count - done) / 4) {
+    // Code 0 past the groups, which ends the run.
+    const __m128i* block = reinterpret_cast<const __m128i*>(cells + done);
+    const __m128i none = _mm_setzero_si128();
+    const PackedCodes packed = packCodes(_mm_loadu_si128(block), groups > 1 ? _mm_loadu_si128(block + 1) : none,
+                                         groups > 2 ? _mm_loadu_si128(block + 2) : none, none);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), packed.bytes);
+    const int printable = __builtin_ctz(~packed.printable);
+    if (printable < 4 * groups) return done + printable;
+    done += 4 * groups;
+  }
+#endif
   for (; done < count && cells[done].code >= 0x20 && cells[done].code < 0x7F; ++done)
     out[done] = static_cast<char>(cells[done].code);
-#endif
   return done;
 }
 
@@ -140,12 +157,7 @@ char* putCodes(char* out, const ConsoleCell* cells, int count, bool& allOneColum
     if (i == count) return out;
     const char16_t code = cells[i++].code;
     if (!oneColumnWide(code)) allOneColumn = false;
-    if (code >= 0xA0 && code < 0x800) {
-      *out++ = static_cast<char>(0xC0 | (code >> 6));
-      *out++ = static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out = putTerminalCode(out, code);
-    }
+    out = code >= 0xA0 && code < 0x800 ? putUtf8(out, code) : putTerminalCode(out, code);
   }
 }
 
@@ -180,7 +192,8 @@ class TerminalDevice : public ConsoleSink {
     } else {
       out = putCursor(out, rows_ - 1, 0);
     }
-    for (int i = 0; i < rows; ++i) *out++ = '\n';
+    *out++ = '\n';  // mostly one row, stored without a loop
+    for (int i = 1; i < rows; ++i) *out++ = '\n';
     keep(out);
     terminalCursorIs(rows_ - 1, 0);
   }

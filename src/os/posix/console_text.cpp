@@ -18,20 +18,7 @@ char16_t terminalCode(char16_t code) {
   return code;
 }
 
-char* putTerminalCode(char* out, char16_t code) {
-  code = terminalCode(code);
-  if (code < 0x80) {
-    *out++ = static_cast<char>(code);
-  } else if (code < 0x800) {
-    *out++ = static_cast<char>(0xC0 | (code >> 6));
-    *out++ = static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    *out++ = static_cast<char>(0xE0 | (code >> 12));
-    *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return out;
-}
+char* putTerminalCode(char* out, char16_t code) { return putUtf8(out, terminalCode(code)); }
 
 std::string terminalText(std::string_view text) {
   std::string out;

@@ -20,6 +20,7 @@
 #include "posix/file_locks.h"
 #include "posix/regular_file.h"
 #include "posix/termination_signals.h"
+#include "runtime/ascii.h"
 #include "runtime/errors.h"
 
 namespace runtime {
@@ -87,16 +88,6 @@ unsigned windowsLockError(int error, const std::string& path) {
   return heldElsewhere ? kOsSharingViolation : windowsError(error, path);
 }
 
-bool sameIgnoringAsciiCase(const char* a, const std::string& b) {
-  size_t i = 0;
-  for (; a[i] != '\0' && i < b.size(); ++i) {
-    char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
-    if (x != y) return false;
-  }
-  return a[i] == '\0' && i == b.size();
-}
-
 // "\" is a folder separator; a last part without an exact match is looked up
 // without regard to ASCII case in its folder.
 std::string hostPath(std::string_view name) {
@@ -112,7 +103,7 @@ std::string hostPath(std::string_view name) {
   if (!dir) return path;
   std::string found;
   while (dirent* entry = readdir(dir)) {
-    if (sameIgnoringAsciiCase(entry->d_name, last)) {
+    if (sameFolded(entry->d_name, last)) {
       found = entry->d_name;
       break;
     }

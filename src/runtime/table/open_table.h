@@ -74,6 +74,10 @@ struct OpenTable {
   std::vector<TableField> fields;
   uint16_t nullFlagsOffset = 0;
   uint16_t nullBitCount = 0;
+  bool hasStampFields = false;  // "=" or "^" fields, stamped at every write-back
+  // The position of the field last found by name, 0 for none: a walk names
+  // the same field at every record. The fields do not change while open.
+  int lastNamedField = 0;
   std::vector<uint8_t> recordBuffer;
   bool endOfTable = false;
   bool recordLoaded = false;

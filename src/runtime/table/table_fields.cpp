@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/ascii.h"
 #include "runtime/strings.h"
 #include "runtime/table/table.h"
 #include "runtime/text_encoding.h"
@@ -14,12 +15,14 @@
 namespace runtime {
 namespace {
 
-std::string trimmedName(const std::string& name) {
-  size_t first = 0;
-  size_t last = name.size();
-  while (first < last && isBlankByte(name[first])) ++first;
-  while (last > first && isBlankByte(name[last - 1])) --last;
-  return name.substr(first, last - first);
+// fieldPosition, remembered for the name found last. That position holds the
+// first field of its name, so the same name finds it there again.
+int namedFieldPosition(OpenTable& table, const std::string& name) {
+  const int last = table.lastNamedField;
+  if (last > 0 && table.fields[static_cast<size_t>(last - 1)].name == name) return last;
+  const int position = fieldPosition(table, name);
+  if (position > 0) table.lastNamedField = position;
+  return position;
 }
 
 // The named field of the current table; raises "Variable does not exist"
@@ -27,7 +30,7 @@ std::string trimmedName(const std::string& name) {
 const TableField* fieldNamed(const std::string& name, OpenTable*& table) {
   for (;;) {
     table = currentTable();
-    int position = table ? fieldPosition(*table, name) : 0;
+    int position = table ? namedFieldPosition(*table, name) : 0;
     if (position > 0) return &table->fields[static_cast<size_t>(position - 1)];
     if (launchError(variableMissingError(name)).outcome != ErrorOutcome::Retry) return nullptr;
   }
@@ -57,7 +60,7 @@ void clearNullBit(OpenTable& table, const TableField& field) {
 int FIELDPOS(const std::string& name) {
   OpenTable* table = currentTable();
   if (!table) return 0;
-  std::string text = trimmedName(name);
+  std::string text(trimmedBy(name, isBlankByte));
   if (text.empty() || text.size() > 63) return 0;
   return fieldPosition(*table, UPPER(text));
 }
@@ -69,16 +72,30 @@ std::string FIELDTYPE(int position) {
 }
 
 MaybeString fieldGet(const std::string& name) {
+  MaybeString value;
+  fieldGet(name, value);
+  return value;
+}
+
+void fieldGet(const std::string& name, MaybeString& value) {
   OpenTable* table = nullptr;
   const TableField* field = fieldNamed(name, table);
-  if (!field || !loadRecord(*table)) return std::nullopt;
-  if (field->kind != FieldKind::Character) return std::nullopt;
+  if (!field || !loadRecord(*table) || field->kind != FieldKind::Character) {
+    value.reset();
+    return;
+  }
   const uint8_t* bytes = table->recordBuffer.data() + field->offset;
-  if (!(field->flags & kFieldUnicode)) return std::string(reinterpret_cast<const char*>(bytes), field->length);
+  if (!(field->flags & kFieldUnicode)) {
+    const char* text = reinterpret_cast<const char*>(bytes);
+    if (!value) value.emplace();
+    value->clear();
+    value->append(text, field->length);  // cheaper than assign, which guards against overlap
+    return;
+  }
   std::u16string units(field->length, u' ');
   for (size_t i = 0; i < units.size(); ++i)
     units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-  return utf16ToUtf8(units);
+  value = utf16ToUtf8(units);
 }
 
 void fieldPut(const std::string& name, const std::string& value) {

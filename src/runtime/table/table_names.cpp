@@ -1,5 +1,6 @@
 #include "table/table_names.h"
 
+#include "runtime/ascii.h"
 #include "runtime/strings.h"
 
 namespace runtime {
@@ -31,12 +32,7 @@ std::string withoutExtension(const std::string& fileName) {
 
 std::string aliasText(const std::string& namePart) { return UPPER(RTRIM(namePart.substr(0, 63))); }
 
-bool isAliasName(const std::string& alias) {
-  if (alias.empty() || !isNameStartByte(alias[0])) return false;
-  for (char c : alias)
-    if (!isNameStartByte(c) && !isDigitByte(c)) return false;
-  return true;
-}
+bool isAliasName(const std::string& alias) { return isIdentifier(alias); }
 
 bool isReservedAlias(const std::string& alias) {
   return alias.size() == 1 && ((alias[0] >= 'A' && alias[0] <= 'K') || alias[0] == 'M');

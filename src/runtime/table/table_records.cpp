@@ -44,6 +44,7 @@ bool advanceRowVersion(const OpenTable& table, size_t position, uint64_t& versio
 // Stamps the "=" and "^" fields of the record. Returns false, with osCode
 // set, when the row version could not be written to the header.
 bool stampRecord(OpenTable& table, unsigned& osCode) {
+  if (!table.hasStampFields) return true;  // the usual table: no field to look for
   std::optional<LocalStamp> now;
   std::optional<uint64_t> rowVersion;
   for (size_t i = 0; i < table.fields.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "table/table_structure.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <vector>
 
@@ -76,10 +78,7 @@ uint8_t trustedFlagsMask(const uint8_t* slots, size_t slotCount, TableKind kind)
 std::string fieldName(const uint8_t* slot) {
   size_t end = 0;
   while (end < 10 && slot[end] != 0) ++end;
-  std::string name(reinterpret_cast<const char*>(slot), end);
-  size_t start = 0;
-  while (start < name.size() && isBlankByte(name[start])) ++start;
-  return UPPER(RTRIM(name.substr(start)));
+  return UPPER(std::string(allTrimmed(std::string_view(reinterpret_cast<const char*>(slot), end))));
 }
 
 uint16_t lengthOrDefault(uint8_t length, uint16_t fallback) {
@@ -251,9 +250,13 @@ bool readDescriptors(const uint8_t* slots, size_t slotCount, OpenTable& table) {
   if (nullBitCount > 8 * nullFlagsWidth) return false;
 
   table.fields = std::move(fields);
+  table.lastNamedField = 0;
   table.recordLength = static_cast<uint16_t>(recordLength);
   table.nullFlagsOffset = nullFlagsOffset;
   table.nullBitCount = nullBitCount;
+  table.hasStampFields = std::any_of(table.fields.begin(), table.fields.end(), [](const TableField& field) {
+    return field.kind == FieldKind::ModificationTime || field.kind == FieldKind::RowVersion;
+  });
   table.hasMemo = table.hasMemo || memoNeeded;
   return true;
 }

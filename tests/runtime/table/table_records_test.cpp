@@ -103,6 +103,19 @@ TEST_F(RecordTest, ReadsEachRecordOnceAtItsFirstFieldAccess) {
   EXPECT_EQ(reads, 1);
 }
 
+TEST_F(RecordTest, FieldReadIntoKeptValue) {
+  openThree();
+  MaybeString value = std::string(40, 'x');  // what the last record left
+  DBGOTOP();
+  fieldGet("PFAD", value);
+  EXPECT_EQ(value, "C:\\a\\1.jp ");
+  fieldGet("NR", value);
+  EXPECT_EQ(value, std::nullopt);
+  DBSKIP();
+  fieldGet("PFAD", value);
+  EXPECT_EQ(value, "b         ");
+}
+
 TEST_F(RecordTest, EmptyTableIsAtItsEnd) {
   DbfBuilder empty;
   empty.field("PFAD", 'C', 10);

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/ascii.h"
+
 namespace runtime {
 
 // Splits a command line: a double quote toggles quoting and is dropped (a
@@ -19,13 +21,8 @@ inline constexpr char kReservedOptionTag[] = "zv";
 template <class CharT>
 bool isRuntimeSwitch(std::basic_string_view<CharT> argument) {
   if (argument.size() >= 2 && argument[0] == '/' && argument[1] == '/') return true;
-  if (argument.size() < 5 || argument[0] != '-' || argument[1] != '-' || argument[4] != ':') return false;
-  for (int i = 0; i < 2; ++i) {
-    CharT c = argument[2 + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<CharT>(c - 'A' + 'a');
-    if (c != static_cast<CharT>(kReservedOptionTag[i])) return false;
-  }
-  return true;
+  return argument.size() >= 5 && argument[0] == '-' && argument[1] == '-' && argument[4] == ':' &&
+         beginsWithFolded(argument.substr(2, 2), kReservedOptionTag);
 }
 
 // The arguments after argument 0 that are no runtime switches, in order.

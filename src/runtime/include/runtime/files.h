@@ -27,7 +27,7 @@ struct IoResult {
   unsigned osCode = 0;  // 0 when the system reported success
 };
 
-// Opens an existing file for reading and writing with the given sharing.
+// FOPEN for reading and writing: opens an existing file with the given sharing.
 // Refused (kOsAccessDenied) for a folder or a read-only file. The Windows side
 // counts a file that is no disk file (a device such as COM1) as missing
 // (kOsFileNotFound), since its reads may never return; on POSIX the first
@@ -68,6 +68,7 @@ unsigned flushFile(FileHandle file);
 // Size in bytes, 0 when it cannot be read.
 uint64_t fileSize(FileHandle file);
 
+// FCLOSE.
 void closeFile(FileHandle file);
 
 // The current folder of the process, UTF-8, as the system gives it.

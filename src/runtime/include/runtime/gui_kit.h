@@ -3,8 +3,8 @@
 
 namespace runtime {
 
-// Start-up: switches the run's text encoding to UTF-8 and the runtime error
-// texts to English. Shows nothing.
+// Start-up. Shows nothing, and changes nothing: the runtime knows no text
+// encoding but UTF-8 and no error texts but English.
 void INIT();
 
 // End of the program: closes all tables, then ends the process with exit code 0.

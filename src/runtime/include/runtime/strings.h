@@ -3,6 +3,7 @@
 // counts, cuts, trims and compares bytes.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace runtime {
 
@@ -19,13 +20,24 @@ std::string UPPER(const std::string& s);
 // A value that is no string raises the argument error 1/2022 of "ALLTRIM".
 std::string ALLTRIM(const MaybeString& s);
 std::string ALLTRIM(MaybeString&& s);  // trims in place
+// The same, left in s itself, which keeps its room; s holds a string afterwards.
+void allTrimInPlace(MaybeString& s);
 
 // s without its trailing blanks (0x20 only).
 std::string RTRIM(const std::string& s);
 
+// The trims as views of s, for callers that need no string and no error:
+// the part that RTRIM keeps, the part that ALLTRIM keeps, and the part left
+// when every byte at either end for which drop is true is removed.
+std::string_view rightTrimmed(std::string_view s);
+std::string_view allTrimmed(std::string_view s);
+std::string_view trimmedBy(std::string_view s, bool (*drop)(char));
+
 // Every byte of s that occurs in from becomes the byte at the same place in to.
 std::string CHARREPL(const std::string& from, const std::string& s, const std::string& to);
 std::string CHARREPL(const std::string& from, std::string&& s, const std::string& to);  // replaces in place
+// The same, left in s itself.
+void charReplInPlace(const std::string& from, std::string& s, const std::string& to);
 
 // Number of parts of s between separators; separators at the front, the end
 // and in a row delimit no empty parts.
@@ -33,13 +45,8 @@ size_t NUMTOKEN(const std::string& s, char separator);
 
 // Part number n (from 1) of s; "" when there is no such part.
 std::string TOKEN(const std::string& s, char separator, size_t n);
-
-// ASCII letters and "_", which may begin a name; ASCII digits.
-inline bool isNameStartByte(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-inline bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
-
-// True for blank, TAB, CR and LF.
-bool isBlankByte(char c);
+// The same, into part, whose room is reused.
+void TOKEN(const std::string& s, char separator, size_t n, std::string& part);
 
 // True when s holds no byte other than blank, TAB, CR and LF.
 bool isEmptyText(const std::string& s);
