@@ -6,6 +6,7 @@
 #include "runtime/call_stack.h"
 #include "runtime/settings.h"
 #include "runtime/table/table.h"
+#include "table/table_close.h"
 #include "table/table_errors.h"
 #include "table/table_names.h"
 #include "table/table_records.h"

@@ -2,12 +2,6 @@
 
 #include <vector>
 
-#include "runtime/call_stack.h"
-#include "runtime/settings.h"
-#include "runtime/table/table.h"
-#include "table/table_errors.h"
-#include "table/table_records.h"
-
 namespace runtime {
 namespace {
 
@@ -19,19 +13,6 @@ struct WorkAreas {
 WorkAreas& workAreas() {
   static WorkAreas areas;
   return areas;
-}
-
-// Forces the written table data to disk; the memo file is never written. A
-// failed flush is reported once: the data counts as flushed afterwards.
-// False when an error was raised.
-bool flushTable(OpenTable& table) {
-  if (!runSettings().hardCommit || !table.dataWritten) return true;
-  table.dataWritten = false;
-  if (unsigned code = flushFile(table.tableFile.get())) {
-    launchError(recordWriteError(table, code));
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -69,34 +50,11 @@ bool aliasInUse(const std::string& alias, uint16_t area) {
   return false;
 }
 
-bool closeTable(uint16_t area) {
-  OpenTable* table = tableInArea(area);
-  if (!table) return true;
-  if (!writeBack(*table) || !flushTable(*table)) return false;
-  workAreas().tables[area - 1].reset();
-  return true;
-}
-
 OpenTable* currentTable() { return tableInArea(currentArea()); }
 
-void DBCOMMITALL() {
-  ProcFrame frame("DBCOMMITALL");
-  uint16_t before = currentArea();
-  // By number, not by iterator: a handler may close tables while it runs.
-  for (uint16_t area = 1; area <= workAreas().tables.size(); ++area) {
-    OpenTable* table = tableInArea(area);
-    if (!table) continue;
-    selectArea(area);
-    if (writeBack(*table)) flushTable(*table);
-  }
-  selectArea(before);
-}
+uint16_t areaCount() { return static_cast<uint16_t>(workAreas().tables.size()); }
 
-void DBCLOSEALL() {
-  ProcFrame frame("DBCLOSEALL");
-  // The errors of a failed write-back or flush allow neither retry nor
-  // default: the run ends before it could come back here with a table left.
-  for (uint16_t area = 1; area <= workAreas().tables.size(); ++area) closeTable(area);
+void releaseAllAreas() {
   workAreas().tables.clear();
   selectArea(1);
 }

@@ -23,15 +23,18 @@ uint16_t firstFreeArea();
 // Puts the table into its work area (table->areaNumber), which must be empty.
 void placeTable(std::unique_ptr<OpenTable> table);
 
-// Empties the work area after a failed open: the files that the open had
-// opened close with the table, and nothing is written.
+// Empties the work area: the table's files close with it, and nothing is
+// written.
 void discardTable(uint16_t area);
 
 // Another work area's table already has this alias.
 bool aliasInUse(const std::string& alias, uint16_t area);
 
-// Write-back, flush and close of the table in the work area, which is then
-// empty. False, with the table left as it is, when an error was raised.
-bool closeTable(uint16_t area);
+// How many work areas there are, empty or not; areas above it are empty.
+uint16_t areaCount();
+
+// Releases every work area and selects area 1; a table still in one closes
+// its files without writing.
+void releaseAllAreas();
 
 }  // namespace runtime
