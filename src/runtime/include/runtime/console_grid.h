@@ -29,8 +29,10 @@ char16_t displayedCode(char16_t code);
 class ConsoleSink {
  public:
   virtual ~ConsoleSink() = default;
-  // A run of cells in one row.
-  virtual void putCells(int row, int column, const ConsoleCell* cells, int count) = 0;
+  // A run of cells in one row. When every cell of the run was put from the
+  // text as its character itself (printable ASCII and well-formed two-byte
+  // UTF-8), text holds those bytes, the cells' codes in UTF-8; otherwise it is empty.
+  virtual void putCells(int row, int column, const ConsoleCell* cells, int count, std::string_view text) = 0;
   // The whole grid moved up by rows; the new bottom rows are blanks in the writing colour.
   virtual void scrollUp(int rows) = 0;
   virtual void setCursor(int row, int column) = 0;
@@ -80,6 +82,8 @@ class ConsoleGrid {
   // The cells changed since the last flush: [runStart_, runEnd_) of the cursor's row.
   int runStart_ = 0;
   int runEnd_ = 0;
+  // The text that the whole run was put from, or empty (see putCells).
+  std::string_view runText_;
   int charactersSinceFlush_ = 0;
 };
 
