@@ -163,17 +163,30 @@ ConsoleGrid::ConsoleGrid(int columns, int rows, int cursorRow, int cursorColumn)
       cursorRow_(std::clamp(cursorRow, 0, rows - 1)),
       cursorColumn_(std::clamp(cursorColumn, 0, columns - 1)),
       cells_(static_cast<size_t>(columns) * static_cast<size_t>(rows)),
-      blankRow_(static_cast<size_t>(columns)) {}
+      blankRow_(static_cast<size_t>(columns)),
+      usedColumns_(static_cast<size_t>(rows)) {}
 
-ConsoleCell& ConsoleGrid::cell(int row, int column) {
+size_t ConsoleGrid::ringRow(int row) const {
   int ring = topRow_ + row;
   if (ring >= rows_) ring -= rows_;
-  size_t ringRow = static_cast<size_t>(ring);
-  return cells_[ringRow * static_cast<size_t>(columns_) + static_cast<size_t>(column)];
+  return static_cast<size_t>(ring);
+}
+
+ConsoleCell* ConsoleGrid::rowCells(int row) { return &cells_[ringRow(row) * static_cast<size_t>(columns_)]; }
+
+void ConsoleGrid::noteUsed(int row, int end) {
+  int& used = usedColumns_[ringRow(row)];
+  used = std::max(used, end);
+}
+
+ConsoleCell& ConsoleGrid::cell(int row, int column) {
+  noteUsed(row, columns_);
+  return rowCells(row)[column];
 }
 
 const ConsoleCell& ConsoleGrid::cell(int row, int column) const {
-  return const_cast<ConsoleGrid*>(this)->cell(row, column);
+  const size_t at = ringRow(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column);
+  return cells_[at];
 }
 
 void ConsoleGrid::write(std::string_view text, ConsoleSink& sink) {
@@ -230,7 +243,7 @@ void ConsoleGrid::put(std::string_view text, ConsoleSink& sink) {
 void ConsoleGrid::putPlainBytes(std::string_view text, size_t& pos, ConsoleSink& sink) {
   const size_t room = static_cast<size_t>(std::min(columns_ - cursorColumn_, kCharactersPerFlush - charactersSinceFlush_));
   const size_t start = pos;
-  ConsoleCell* const out = &cell(cursorRow_, cursorColumn_);
+  ConsoleCell* const out = rowCells(cursorRow_) + cursorColumn_;
   size_t length = 0;
   while (length < room) {
     const size_t plain = std::min(text.size() - pos, room - length);
@@ -243,6 +256,7 @@ void ConsoleGrid::putPlainBytes(std::string_view text, size_t& pos, ConsoleSink&
     pos += 2;
   }
   int count = static_cast<int>(length);
+  noteUsed(cursorRow_, cursorColumn_ + count);
 
   const bool joinsRun = runEnd_ > runStart_ && cursorColumn_ >= runStart_ - 1 && cursorColumn_ <= runEnd_;
   markChanged(cursorColumn_, sink);
@@ -259,7 +273,8 @@ void ConsoleGrid::putPlainBytes(std::string_view text, size_t& pos, ConsoleSink&
 }
 
 void ConsoleGrid::putCharacter(char16_t code, ConsoleSink& sink) {
-  cell(cursorRow_, cursorColumn_) = {displayedCode(code), kWritingColour};
+  rowCells(cursorRow_)[cursorColumn_] = {displayedCode(code), kWritingColour};
+  noteUsed(cursorRow_, cursorColumn_ + 1);
   if (runEnd_ > runStart_ && cursorColumn_ == runEnd_) {
     ++runEnd_;  // the usual case: the run grows by the cell at its end
     runText_ = {};
@@ -285,7 +300,7 @@ void ConsoleGrid::backspace(ConsoleSink& sink) {
     --cursorRow_;
     cursorColumn_ = columns_ - 1;
   }
-  cell(cursorRow_, cursorColumn_) = {u' ', kWritingColour};
+  rowCells(cursorRow_)[cursorColumn_] = {u' ', kWritingColour};
   markChanged(cursorColumn_, sink);
 }
 
@@ -296,7 +311,9 @@ void ConsoleGrid::nextRow(ConsoleSink& sink) {
   if (cursorRow_ < rows_) return;
   int missing = cursorRow_ - (rows_ - 1);
   for (int i = 0; i < missing; ++i) {
-    std::copy(blankRow_.begin(), blankRow_.end(), &cell(0, 0));
+    int& used = usedColumns_[ringRow(0)];
+    std::copy(blankRow_.begin(), blankRow_.begin() + used, rowCells(0));
+    used = 0;
     if (++topRow_ == rows_) topRow_ = 0;
   }
   cursorRow_ = rows_ - 1;
@@ -318,7 +335,7 @@ void ConsoleGrid::markChanged(int column, ConsoleSink& sink) {
 
 void ConsoleGrid::putChangedRun(ConsoleSink& sink) {
   if (runEnd_ == runStart_) return;
-  sink.putCells(cursorRow_, runStart_, &cell(cursorRow_, runStart_), runEnd_ - runStart_, runText_);
+  sink.putCells(cursorRow_, runStart_, rowCells(cursorRow_) + runStart_, runEnd_ - runStart_, runText_);
   runStart_ = runEnd_ = 0;
   runText_ = {};
 }

@@ -286,6 +286,21 @@ TEST(ConsoleGrid, PassingTheBottomScrollsTheWholeGrid) {
   EXPECT_EQ(grid.cursorColumn(), 0);
 }
 
+// Only what rows hold is blanked when they scroll in again: cells set from
+// outside, text, single characters, and cells a backspace blanked.
+TEST(ConsoleGrid, RowsScrollInBlankWhateverTheyHeld) {
+  ConsoleGrid grid(6, 3, 0, 0);
+  grid.cell(0, 5) = {u'Z', 0x1F};
+  RecordingSink sink;
+  grid.write("ab\r\nx\x01\r\nabcdef", sink);  // the last row wraps, so the grid scrolls
+  grid.write("q\bw", sink);
+  for (int i = 0; i < 3; ++i) grid.writeLine("", sink);
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(rowText(grid, row), "      ") << row;
+    for (int column = 0; column < 6; ++column) EXPECT_EQ(grid.cell(row, column).attribute, kWritingColour);
+  }
+}
+
 TEST(ConsoleGrid, LongRunIsFlushedEvery512Characters) {
   ConsoleGrid grid(1200, 2, 0, 0);
   RecordingSink sink;

@@ -52,6 +52,7 @@ class ConsoleGrid {
   int cursorRow() const { return cursorRow_; }
   int cursorColumn() const { return cursorColumn_; }
 
+  // A cell to be changed from outside: its row counts as holding text.
   ConsoleCell& cell(int row, int column);
   const ConsoleCell& cell(int row, int column) const;
 
@@ -69,6 +70,10 @@ class ConsoleGrid {
   void markChanged(int column, ConsoleSink& sink);
   void putChangedRun(ConsoleSink& sink);
   void flush(ConsoleSink& sink);
+  size_t ringRow(int row) const;
+  ConsoleCell* rowCells(int row);
+  // The row's columns up to end count as holding text from now on.
+  void noteUsed(int row, int end);
 
   int columns_;
   int rows_;
@@ -78,6 +83,9 @@ class ConsoleGrid {
   int topRow_ = 0;
   std::vector<ConsoleCell> cells_;
   std::vector<ConsoleCell> blankRow_;  // what a row that scrolls in holds
+  // Per ring row, the columns from 0 on that may hold other cells than
+  // blanks; a row that scrolls in is blanked that far.
+  std::vector<int> usedColumns_;
 
   // The cells changed since the last flush: [runStart_, runEnd_) of the cursor's row.
   int runStart_ = 0;
