@@ -8,8 +8,8 @@
 #
 # Environment:
 #   BENCH_SIZES   record counts, e.g. "10000 100000"   (default 10000 100000 1000000)
-#   BENCH_RUNS    timed runs per command and round     (default 20 / 10 / 5 by size)
-#   BENCH_ROUNDS  hyperfine rounds per size            (default 3)
+#   BENCH_RUNS    timed runs per command and round     (default 5 / 3 / 2 by size)
+#   BENCH_ROUNDS  hyperfine rounds per size            (default 10 / 10 / 5 by size)
 #   BENCH_PTY     ptyrun (default) or script
 #   BENCH_BUILD   build folder                          (default build-bench)
 #   BENCH_WORK    scratch folder for tables and output  (default a new folder in /tmp)
@@ -26,7 +26,6 @@ if [[ ${1:-} == --smoke ]]; then SMOKE=1; fi
 SIZES=${BENCH_SIZES:-"10000 100000 1000000"}
 BUILD=${BENCH_BUILD:-$ROOT/build-bench}
 PTY=${BENCH_PTY:-ptyrun}
-ROUNDS=${BENCH_ROUNDS:-3}
 if [[ -n ${BENCH_WORK:-} ]]; then
   WORK=$BENCH_WORK
 else
@@ -158,21 +157,28 @@ for n in $SIZES; do
   fi
   [[ $SMOKE == 0 ]] || continue
 
-  if [[ -n ${BENCH_RUNS:-} ]]; then runs=$BENCH_RUNS
-  elif ((n <= 10000)); then runs=20
-  elif ((n <= 100000)); then runs=10
-  else runs=5
+  # Short rounds, so that a change in the machine's load between the
+  # commands of one round stays small; the ratio is taken in every round.
+  if ((n <= 100000)); then runs=$((n <= 10000 ? 5 : 3)) rounds=10
+  else runs=2 rounds=5
   fi
+  runs=${BENCH_RUNS:-$runs}
+  rounds=${BENCH_ROUNDS:-$rounds}
   args=()
   for i in 0 1 2; do
     args+=(--prepare "cp $(printf %q "$src") $(printf %q "${TABLES[$i]}")")
   done
-  for i in 0 1 2; do args+=(--command-name "${NAMES[$i]}" "$(command_for $i)"); done
-  # hyperfine runs one command after the other; rounds spread a change in
-  # the machine's load over all three commands.
-  for ((round = 1; round <= ROUNDS; ++round)); do
-    echo "-- round $round of $ROUNDS"
-    hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$WORK/hyperfine-$n-$round.json" "${args[@]}"
+  forward=() backward=()
+  for i in 0 1 2; do forward+=(--command-name "${NAMES[$i]}" "$(command_for $i)"); done
+  for i in 2 1 0; do backward+=(--command-name "${NAMES[$i]}" "$(command_for $i)"); done
+  # hyperfine runs one command after the other; every other round runs them
+  # the other way round, so that neither is always the first after a change.
+  rm -f "$WORK/hyperfine-$n-"*.json
+  for ((round = 1; round <= rounds; ++round)); do
+    echo "-- round $round of $rounds"
+    if ((round % 2)); then order=("${forward[@]}"); else order=("${backward[@]}"); fi
+    hyperfine --style basic --warmup 1 --runs "$runs" --export-json "$WORK/hyperfine-$n-$round.json" \
+      "${args[@]}" "${order[@]}"
   done
   echo "$n $(peak_kib 0 "$src") $(peak_kib 1 "$src") $(peak_kib 2 "$src")" >>"$RESULTS"
 done
@@ -186,20 +192,26 @@ python3 - "$WORK" "$RESULTS" "$BYTE_RESULTS" <<'EOF'
 import glob, json, statistics, sys
 work, results, byte_results = sys.argv[1], sys.argv[2], sys.argv[3]
 print()
-print("| records | zeltrovan | floor+console | floor | tool / floor+console | tool / floor "
+print("| records | zeltrovan | floor+console | floor | tool / floor+console | its rounds | tool / floor "
       "| peak RSS tool | peak RSS floor+console |")
-print("|---:|---:|---:|---:|---:|---:|---:|---:|")
+print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
 for line in open(results):
     n, rss_tool, rss_floorc, _ = line.split()
-    # The median of every timed run of all rounds.
+    # Times: the median of every timed run of all rounds. The ratio to
+    # floor+console: the median of the rounds' ratios, each taken from the
+    # medians of one round, and the lowest and highest of them.
     times = {}
+    round_ratios = []
     for path in sorted(glob.glob(f"{work}/hyperfine-{n}-*.json")):
+        medians = {}
         for r in json.load(open(path))["results"]:
             times.setdefault(r["command"], []).extend(r["times"])
+            medians[r["command"]] = statistics.median(r["times"])
+        round_ratios.append(medians["zeltrovan"] / medians["floor+console"])
     tool, floorc, floor = (statistics.median(times[k]) for k in ("zeltrovan", "floor+console", "floor"))
     print(f"| {int(n):,} | {tool * 1000:.1f} ms | {floorc * 1000:.1f} ms | {floor * 1000:.1f} ms "
-          f"| {tool / floorc:.2f}x | {tool / floor:.2f}x "
-          f"| {int(rss_tool) / 1024:.1f} MiB | {int(rss_floorc) / 1024:.1f} MiB |")
+          f"| {statistics.median(round_ratios):.2f}x | {min(round_ratios):.2f}x to {max(round_ratios):.2f}x "
+          f"| {tool / floor:.2f}x | {int(rss_tool) / 1024:.1f} MiB | {int(rss_floorc) / 1024:.1f} MiB |")
 
 def ratio(tool, floor):
     return "-" if tool == "-" else f"{int(tool) / int(floor):.3f}x"

@@ -40,76 +40,81 @@ char16_t twoByteCode(std::string_view text, size_t pos) {
 }
 
 #ifdef __SSE2__
-// One cell from the low 32 bits of a register.
-void storeCell(ConsoleCell* out, int bits) { std::memcpy(static_cast<void*>(out), &bits, sizeof bits); }
-
-// Stores the first count (below 16) of the sixteen cells, straight from the
-// registers: only the run's own cells, as the cells after it keep what they show.
-void storeFirstCells(ConsoleCell* out, const __m128i cells[4], size_t count) {
-  const size_t groups = count / 4;
-  __m128i* const quads = reinterpret_cast<__m128i*>(out);
-  if (groups > 0) _mm_storeu_si128(quads, cells[0]);
-  if (groups > 1) _mm_storeu_si128(quads + 1, cells[1]);
-  if (groups > 2) _mm_storeu_si128(quads + 2, cells[2]);
-  const __m128i rest = groups == 0 ? cells[0] : groups == 1 ? cells[1] : groups == 2 ? cells[2] : cells[3];
-  ConsoleCell* const tail = out + 4 * groups;
-  switch (count % 4) {
-    case 3:
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(tail), rest);
-      storeCell(tail + 2, _mm_cvtsi128_si32(_mm_srli_si128(rest, 8)));
-      break;
-    case 2:
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(tail), rest);
-      break;
-    case 1:
-      storeCell(tail, _mm_cvtsi128_si32(rest));
-      break;
-  }
+// Bit i set when byte i of the sixteen at bytes is printable ASCII.
+unsigned printableMask(const char* bytes) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  // Signed compares: bytes from 0x80 on count as below the blank.
+  const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8(0x1F)),
+                                          _mm_cmplt_epi8(block, _mm_set1_epi8(0x7F)));
+  return static_cast<unsigned>(_mm_movemask_epi8(printable));
 }
 
-// Puts the printable ASCII bytes from the start of plain, up to length, into
-// cells in the writing colour and returns how many there are. Lines are
-// mostly such text, so sixteen bytes are tested and widened at a time.
-size_t putPlainCells(ConsoleCell* out, const char* plain, size_t length) {
-  static_assert(sizeof(ConsoleCell) == 4, "a cell is its code, then its attribute, in 32 bits");
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i colour = _mm_set1_epi16(kWritingColour);
-  const __m128i belowSpace = _mm_set1_epi8(0x1F);
-  const __m128i deleteCode = _mm_set1_epi8(0x7F);
+// How many of the length bytes from pos on are printable ASCII, up to the
+// first that is not. Sixteen bytes are looked at a time; the last few are
+// the end of a block that ends with them, when the text reaches back that far.
+size_t printableLength(std::string_view text, size_t pos, size_t length) {
   size_t done = 0;
-  while (done < length) {
-    const size_t left = std::min<size_t>(16, length - done);
-    __m128i bytes;
-    if (left == 16) {
-      bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plain + done));
-    } else {
-      char padded[16] = {};  // NUL past the end, which ends the run
-      std::memcpy(padded, plain + done, left);
-      bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded));
-    }
-    // Signed compares: bytes from 0x80 on count as below the blank.
-    __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowSpace), _mm_cmplt_epi8(bytes, deleteCode));
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(printable));
-    const size_t count = mask == 0xFFFF ? 16 : static_cast<size_t>(__builtin_ctz(~mask));
-    __m128i low = _mm_unpacklo_epi8(bytes, zero);
-    __m128i high = _mm_unpackhi_epi8(bytes, zero);
-    __m128i cells[4] = {_mm_unpacklo_epi16(low, colour), _mm_unpackhi_epi16(low, colour),
-                        _mm_unpacklo_epi16(high, colour), _mm_unpackhi_epi16(high, colour)};
-    if (count < 16) {
-      storeFirstCells(out + done, cells, count);
-      return done + count;
-    }
-    for (int i = 0; i < 4; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done) + i, cells[i]);
-    done += 16;
+  for (; done + 16 <= length; done += 16) {
+    const unsigned mask = printableMask(text.data() + pos + done);
+    if (mask != 0xFFFF) return done + static_cast<size_t>(__builtin_ctz(~mask));
   }
+  const size_t left = length - done;
+  const size_t end = pos + length;
+  if (left > 0 && end >= 16) {
+    const unsigned mask = printableMask(text.data() + end - 16) >> (16 - left);
+    return done + static_cast<size_t>(__builtin_ctz(~mask));  // bit left of the mask is clear
+  }
+  while (done < length && isPlainByte(text[pos + done])) ++done;
   return done;
 }
+
+// Cells in the writing colour for bytes, count of them at a time.
+void widen16(ConsoleCell* out, const char* bytes) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colour = _mm_set1_epi16(kWritingColour);
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i low = _mm_unpacklo_epi8(block, zero);
+  const __m128i high = _mm_unpackhi_epi8(block, zero);
+  __m128i* const cells = reinterpret_cast<__m128i*>(out);
+  _mm_storeu_si128(cells, _mm_unpacklo_epi16(low, colour));
+  _mm_storeu_si128(cells + 1, _mm_unpackhi_epi16(low, colour));
+  _mm_storeu_si128(cells + 2, _mm_unpacklo_epi16(high, colour));
+  _mm_storeu_si128(cells + 3, _mm_unpackhi_epi16(high, colour));
+}
+
+void widen8(ConsoleCell* out, const char* bytes) {
+  const __m128i block = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i codes = _mm_unpacklo_epi8(block, _mm_setzero_si128());
+  const __m128i colour = _mm_set1_epi16(kWritingColour);
+  __m128i* const cells = reinterpret_cast<__m128i*>(out);
+  _mm_storeu_si128(cells, _mm_unpacklo_epi16(codes, colour));
+  _mm_storeu_si128(cells + 1, _mm_unpackhi_epi16(codes, colour));
+}
+
+// Cells for count printable ASCII bytes. Blocks that would pass the end
+// are moved back to end with it; they store the same cells again.
+void putPlainCells(ConsoleCell* out, const char* bytes, size_t count) {
+  static_assert(sizeof(ConsoleCell) == 4, "a cell is its code, then its attribute, in 32 bits");
+  if (count >= 16) {
+    size_t done = 0;
+    for (; done + 16 <= count; done += 16) widen16(out + done, bytes + done);
+    if (done < count) widen16(out + count - 16, bytes + count - 16);
+  } else if (count >= 8) {
+    widen8(out, bytes);
+    widen8(out + count - 8, bytes + count - 8);
+  } else {
+    for (size_t i = 0; i < count; ++i) out[i] = {static_cast<char16_t>(bytes[i]), kWritingColour};
+  }
+}
 #else
-size_t putPlainCells(ConsoleCell* out, const char* plain, size_t length) {
-  size_t count = 0;
-  for (; count < length && isPlainByte(plain[count]); ++count)
-    out[count] = {static_cast<char16_t>(plain[count]), kWritingColour};
-  return count;
+size_t printableLength(std::string_view text, size_t pos, size_t length) {
+  size_t done = 0;
+  while (done < length && isPlainByte(text[pos + done])) ++done;
+  return done;
+}
+
+void putPlainCells(ConsoleCell* out, const char* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) out[i] = {static_cast<char16_t>(bytes[i]), kWritingColour};
 }
 #endif
 
@@ -158,17 +163,30 @@ ConsoleGrid::ConsoleGrid(int columns, int rows, int cursorRow, int cursorColumn)
       cursorRow_(std::clamp(cursorRow, 0, rows - 1)),
       cursorColumn_(std::clamp(cursorColumn, 0, columns - 1)),
       cells_(static_cast<size_t>(columns) * static_cast<size_t>(rows)),
-      blankRow_(static_cast<size_t>(columns)) {}
+      blankRow_(static_cast<size_t>(columns)),
+      usedColumns_(static_cast<size_t>(rows)) {}
 
-ConsoleCell& ConsoleGrid::cell(int row, int column) {
+size_t ConsoleGrid::ringRow(int row) const {
   int ring = topRow_ + row;
   if (ring >= rows_) ring -= rows_;
-  size_t ringRow = static_cast<size_t>(ring);
-  return cells_[ringRow * static_cast<size_t>(columns_) + static_cast<size_t>(column)];
+  return static_cast<size_t>(ring);
+}
+
+ConsoleCell* ConsoleGrid::rowCells(int row) { return &cells_[ringRow(row) * static_cast<size_t>(columns_)]; }
+
+void ConsoleGrid::noteUsed(int row, int end) {
+  int& used = usedColumns_[ringRow(row)];
+  used = std::max(used, end);
+}
+
+ConsoleCell& ConsoleGrid::cell(int row, int column) {
+  noteUsed(row, columns_);
+  return rowCells(row)[column];
 }
 
 const ConsoleCell& ConsoleGrid::cell(int row, int column) const {
-  return const_cast<ConsoleGrid*>(this)->cell(row, column);
+  const size_t at = ringRow(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column);
+  return cells_[at];
 }
 
 void ConsoleGrid::write(std::string_view text, ConsoleSink& sink) {
@@ -224,11 +242,13 @@ void ConsoleGrid::put(std::string_view text, ConsoleSink& sink) {
 // text, so they are stored without a character's own round.
 void ConsoleGrid::putPlainBytes(std::string_view text, size_t& pos, ConsoleSink& sink) {
   const size_t room = static_cast<size_t>(std::min(columns_ - cursorColumn_, kCharactersPerFlush - charactersSinceFlush_));
-  ConsoleCell* const out = &cell(cursorRow_, cursorColumn_);
+  const size_t start = pos;
+  ConsoleCell* const out = rowCells(cursorRow_) + cursorColumn_;
   size_t length = 0;
   while (length < room) {
     const size_t plain = std::min(text.size() - pos, room - length);
-    const size_t stored = putPlainCells(out + length, text.data() + pos, plain);
+    const size_t stored = printableLength(text, pos, plain);
+    putPlainCells(out + length, text.data() + pos, stored);
     pos += stored;
     length += stored;
     if (length == room || !isTwoByteCharacter(text, pos)) break;
@@ -236,9 +256,12 @@ void ConsoleGrid::putPlainBytes(std::string_view text, size_t& pos, ConsoleSink&
     pos += 2;
   }
   int count = static_cast<int>(length);
+  noteUsed(cursorRow_, cursorColumn_ + count);
 
+  const bool joinsRun = runEnd_ > runStart_ && cursorColumn_ >= runStart_ - 1 && cursorColumn_ <= runEnd_;
   markChanged(cursorColumn_, sink);
   runEnd_ = std::max(runEnd_, cursorColumn_ + count);
+  if (!joinsRun) runText_ = text.substr(start, pos - start);
   charactersSinceFlush_ += count;
   cursorColumn_ += count;
   if (cursorColumn_ == columns_) {
@@ -250,11 +273,14 @@ void ConsoleGrid::putPlainBytes(std::string_view text, size_t& pos, ConsoleSink&
 }
 
 void ConsoleGrid::putCharacter(char16_t code, ConsoleSink& sink) {
-  cell(cursorRow_, cursorColumn_) = {displayedCode(code), kWritingColour};
-  if (runEnd_ > runStart_ && cursorColumn_ == runEnd_)
+  rowCells(cursorRow_)[cursorColumn_] = {displayedCode(code), kWritingColour};
+  noteUsed(cursorRow_, cursorColumn_ + 1);
+  if (runEnd_ > runStart_ && cursorColumn_ == runEnd_) {
     ++runEnd_;  // the usual case: the run grows by the cell at its end
-  else
+    runText_ = {};
+  } else {
     markChanged(cursorColumn_, sink);
+  }
   ++charactersSinceFlush_;
   if (cursorColumn_ == columns_ - 1) {
     nextRow(sink);
@@ -274,7 +300,7 @@ void ConsoleGrid::backspace(ConsoleSink& sink) {
     --cursorRow_;
     cursorColumn_ = columns_ - 1;
   }
-  cell(cursorRow_, cursorColumn_) = {u' ', kWritingColour};
+  rowCells(cursorRow_)[cursorColumn_] = {u' ', kWritingColour};
   markChanged(cursorColumn_, sink);
 }
 
@@ -285,8 +311,10 @@ void ConsoleGrid::nextRow(ConsoleSink& sink) {
   if (cursorRow_ < rows_) return;
   int missing = cursorRow_ - (rows_ - 1);
   for (int i = 0; i < missing; ++i) {
-    std::copy(blankRow_.begin(), blankRow_.end(), &cell(0, 0));
-    topRow_ = (topRow_ + 1) % rows_;
+    int& used = usedColumns_[ringRow(0)];
+    std::copy(blankRow_.begin(), blankRow_.begin() + used, rowCells(0));
+    used = 0;
+    if (++topRow_ == rows_) topRow_ = 0;
   }
   cursorRow_ = rows_ - 1;
   sink.scrollUp(missing);
@@ -295,6 +323,7 @@ void ConsoleGrid::nextRow(ConsoleSink& sink) {
 // The run only ever grows by a neighbouring cell; anything else starts a new run.
 void ConsoleGrid::markChanged(int column, ConsoleSink& sink) {
   if (runEnd_ > runStart_ && (column < runStart_ - 1 || column > runEnd_)) putChangedRun(sink);
+  runText_ = {};
   if (runEnd_ == runStart_) {
     runStart_ = column;
     runEnd_ = column + 1;
@@ -306,8 +335,9 @@ void ConsoleGrid::markChanged(int column, ConsoleSink& sink) {
 
 void ConsoleGrid::putChangedRun(ConsoleSink& sink) {
   if (runEnd_ == runStart_) return;
-  sink.putCells(cursorRow_, runStart_, &cell(cursorRow_, runStart_), runEnd_ - runStart_);
+  sink.putCells(cursorRow_, runStart_, rowCells(cursorRow_) + runStart_, runEnd_ - runStart_, runText_);
   runStart_ = runEnd_ = 0;
+  runText_ = {};
 }
 
 void ConsoleGrid::flush(ConsoleSink& sink) {

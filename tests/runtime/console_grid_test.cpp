@@ -15,12 +15,18 @@ class RecordingSink : public ConsoleSink {
  public:
   std::vector<std::string> events;
 
-  void putCells(int row, int column, const ConsoleCell* cells, int count) override {
+  std::vector<bool> runsWithText;  // per put: whether it came with its text
+
+  void putCells(int row, int column, const ConsoleCell* cells, int count, std::string_view text) override {
     std::u16string codes;
     for (int i = 0; i < count; ++i) {
       codes.push_back(cells[i].code);
       EXPECT_EQ(cells[i].attribute, kWritingColour);
     }
+    if (!text.empty()) {
+      EXPECT_EQ(utf8ToUtf16(text), codes) << "the text of a run";
+    }
+    runsWithText.push_back(!text.empty());
     events.push_back("put " + std::to_string(row) + "," + std::to_string(column) + " " + utf16UnitsToUtf8(codes));
   }
   void scrollUp(int rows) override { events.push_back("scroll " + std::to_string(rows)); }
@@ -167,6 +173,33 @@ TEST(ConsoleGrid, TwoByteCharactersTakeOneCellUpToTheRowEndAndTheFlush) {
   }
 }
 
+// Printable ASCII and two-byte characters are put as themselves; the sink
+// checks that the text it is given holds the cells' codes.
+TEST(ConsoleGrid, OnlyRunsPutWhollyAsTheTextsOwnCharactersComeWithTheText) {
+  struct Case {
+    int columns;
+    std::string bytes;
+    std::vector<bool> withText;
+  } cases[] = {
+      {10, "Hallo", {true}},
+      {5, "abcdefghijkl", {true, true, true}},
+      {10, "abc\xC3\xA4\xCE\xA9" "d", {true}},
+      {10, "a\xE6\x9D\xB1", {false}},
+      {10, "ab\x01", {false}},
+      {10, "\x01" "ab", {false}},
+      {10, "ab\bc", {false, true}},
+      {10, "ab\rcd", {true, true}},
+      {10, "ab\acd", {true, true}},
+      {1200, std::string(513, 'a'), {true, true}},
+  };
+  for (const Case& c : cases) {
+    ConsoleGrid grid(c.columns, 3, 0, 0);
+    RecordingSink sink;
+    grid.write(c.bytes, sink);
+    EXPECT_EQ(sink.runsWithText, c.withText) << c.bytes;
+  }
+}
+
 TEST(ConsoleGrid, BackspaceFromLatin1GraveBlanksTheCellBefore) {
   ConsoleGrid grid(10, 2, 0, 0);
   RecordingSink sink;
@@ -251,6 +284,21 @@ TEST(ConsoleGrid, PassingTheBottomScrollsTheWholeGrid) {
   EXPECT_EQ(rowText(grid, 2), "    ");
   EXPECT_EQ(grid.cursorRow(), 2);
   EXPECT_EQ(grid.cursorColumn(), 0);
+}
+
+// Only what rows hold is blanked when they scroll in again: cells set from
+// outside, text, single characters, and cells a backspace blanked.
+TEST(ConsoleGrid, RowsScrollInBlankWhateverTheyHeld) {
+  ConsoleGrid grid(6, 3, 0, 0);
+  grid.cell(0, 5) = {u'Z', 0x1F};
+  RecordingSink sink;
+  grid.write("ab\r\nx\x01\r\nabcdef", sink);  // the last row wraps, so the grid scrolls
+  grid.write("q\bw", sink);
+  for (int i = 0; i < 3; ++i) grid.writeLine("", sink);
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(rowText(grid, row), "      ") << row;
+    for (int column = 0; column < 6; ++column) EXPECT_EQ(grid.cell(row, column).attribute, kWritingColour);
+  }
 }
 
 TEST(ConsoleGrid, LongRunIsFlushedEvery512Characters) {

@@ -75,18 +75,6 @@ char* putCursor(char* out, int row, int column) {
   return out;
 }
 
-// True when terminals draw the code one column wide: Latin, Greek and
-// Cyrillic letters and signs. Wide, combining and other codes may take more
-// or fewer columns, so the terminal's cursor is not known after them.
-bool oneColumnWide(char16_t code) {
-  if (code < 0x80) return code >= 0x20 && code < 0x7F;
-  if (code < 0xA0 || code == 0xAD) return false;  // C1 codes and the soft hyphen
-  if (code < 0x300) return true;
-  if (code < 0x370) return false;  // combining marks
-  if (code >= 0x483 && code <= 0x489) return false;  // combining Cyrillic marks
-  return code < 0x530;
-}
-
 // Extra room after the bytes of a run of cells: printable ASCII is stored
 // sixteen bytes at a time, even where fewer of them are kept.
 constexpr size_t kBlockSlack = 16;
@@ -156,7 +144,7 @@ char* putCodes(char* out, const ConsoleCell* cells, int count, bool& allOneColum
     i += plain;
     if (i == count) return out;
     const char16_t code = cells[i++].code;
-    if (!oneColumnWide(code)) allOneColumn = false;
+    if (!takesOneColumn(code)) allOneColumn = false;
     out = code >= 0xA0 && code < 0x800 ? putUtf8(out, code) : putTerminalCode(out, code);
   }
 }
@@ -171,11 +159,12 @@ class TerminalDevice : public ConsoleSink {
     rows_ = rows;
   }
 
-  void putCells(int row, int column, const ConsoleCell* cells, int count) override {
+  void putCells(int row, int column, const ConsoleCell* cells, int count, std::string_view text) override {
     char* out = room(kCursorSequenceLength + 3 * static_cast<size_t>(count) + kBlockSlack);
     if (!terminalAt(row, column)) out = putCursor(out, row, column);
     bool allOneColumn = true;
-    keep(putCodes(out, cells, count, allOneColumn));
+    char* written = text.empty() ? nullptr : putAsWritten(out, text);
+    keep(written ? written : putCodes(out, cells, count, allOneColumn));
     // After a character in the last column terminals differ: some wrap at
     // once, others wait for the next character.
     if (column + count < columns_ && allOneColumn)

@@ -14,6 +14,19 @@ constexpr size_t kTerminalCodeLength = 3;
 // would obey, and for a lone UTF-16 surrogate, which has no UTF-8 form.
 char16_t terminalCode(char16_t code);
 
+// True when terminals draw the code one column wide: Latin, Greek and
+// Cyrillic letters and signs. Wide, combining and other codes may take more
+// or fewer columns.
+bool takesOneColumn(char16_t code);
+
+// UTF-8 text of printable ASCII and well-formed two-byte characters, put at
+// out as it is when it can go to a terminal so, each character one column
+// wide: when for every character terminalCode keeps the code and
+// takesOneColumn holds. Returns the end, or null for text that cannot; then
+// out holds any of its bytes. It decides by lead bytes, so a few characters
+// that could are refused too.
+char* putAsWritten(char* out, std::string_view text);
+
 // The UTF-8 form of terminalCode(code) at out, 1 to 3 bytes; returns the end.
 char* putTerminalCode(char* out, char16_t code);
 

@@ -38,7 +38,7 @@ class ScreenBufferDevice : public ConsoleSink {
     rows_ = rows;
   }
 
-  void putCells(int row, int column, const ConsoleCell* cells, int count) override {
+  void putCells(int row, int column, const ConsoleCell* cells, int count, std::string_view) override {
     buffer_.clear();
     for (int i = 0; i < count; ++i) buffer_.push_back(toCharInfo(cells[i]));
     SMALL_RECT region = {static_cast<SHORT>(column), static_cast<SHORT>(row), static_cast<SHORT>(column + count - 1),

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "runtime/text_encoding.h"
+
 namespace runtime {
 namespace {
 
@@ -31,6 +33,49 @@ TEST(TerminalCode, CellGraphicsAndReplacementForWhatATerminalWouldObeyOrCannotSh
       {0x2190, 0x2190},  // a cell already in its shown form stays so
   };
   for (const Case& c : cases) EXPECT_EQ(terminalCode(c.code), c.sent) << std::hex << static_cast<int>(c.code);
+}
+
+TEST(TerminalCode, OneColumnForLatinGreekAndCyrillicButNotForMarksOrWideCodes) {
+  for (char16_t code : {u'A', u'~', u'\u00A0', u'\u00E4', u'\u02FF', u'\u0370', u'\u03A9', u'\u0482', u'\u048A', u'\u052F'})
+    EXPECT_TRUE(takesOneColumn(code)) << std::hex << static_cast<int>(code);
+  for (char16_t code : {u'\u001F', u'\u007F', u'\u0080', u'\u009F', u'\u00AD', u'\u0300', u'\u036F', u'\u0483', u'\u0489',
+                        u'\u0530', u'\u6771', u'\uFFFD'})
+    EXPECT_FALSE(takesOneColumn(code)) << std::hex << static_cast<int>(code);
+}
+
+// Every printable ASCII and two-byte character, alone and at every place of
+// texts that span one block, a block and a bit, and several blocks. Whole
+// lead bytes are refused, which costs the signs of U+00A0 to U+00BF, Greek
+// U+0370 to U+037F and Cyrillic U+0480 to U+04BF and U+0500 to U+052F their
+// quick road.
+bool goesOutAsWritten(const std::string& text) {
+  std::string out(text.size(), '?');
+  char* end = putAsWritten(out.data(), text);
+  if (end) {
+    EXPECT_EQ(std::string(out.data(), end), text);
+  }
+  return end != nullptr;
+}
+
+TEST(TerminalText, GoesOutAsWrittenOnlyWhenEveryCharacterKeepsItsCodeInOneColumn) {
+  for (char16_t code = 0x20; code < 0x800; ++code) {
+    if (code == 0x7F) code = 0x80;
+    const std::string character = utf16ToUtf8(std::u16string(1, code));
+    const bool refusedLead = (code >= 0x80 && code < 0xC0) || (code >= 0x300 && code < 0x380) || (code >= 0x480 && code < 0x4C0) || code >= 0x500;
+    EXPECT_EQ(goesOutAsWritten(character), !refusedLead) << std::hex << static_cast<int>(code);
+    if (!refusedLead) {
+      EXPECT_TRUE(terminalCode(code) == code && takesOneColumn(code)) << std::hex << static_cast<int>(code);
+    }
+    if (code != 0x80 && code != 0x300 && code != 0x489 && code != 0x5D0) continue;
+    for (size_t length : {15u, 16u, 17u, 40u}) {
+      for (size_t place = 0; place + character.size() <= length; ++place) {
+        std::string text(length - character.size(), 'a');
+        text.insert(place, character);
+        EXPECT_FALSE(goesOutAsWritten(text)) << std::hex << static_cast<int>(code) << " at " << place << " of " << length;
+      }
+    }
+  }
+  EXPECT_TRUE(goesOutAsWritten(std::string(40, 'a') + "\xC3\xA4\xCE\xA9\xD0\x96"));
 }
 
 TEST(TerminalText, ShowsTextAsConsoleCellsAndKeepsItsLineBreaks) {

@@ -29,8 +29,10 @@ char16_t displayedCode(char16_t code);
 class ConsoleSink {
  public:
   virtual ~ConsoleSink() = default;
-  // A run of cells in one row.
-  virtual void putCells(int row, int column, const ConsoleCell* cells, int count) = 0;
+  // A run of cells in one row. When every cell of the run was put from the
+  // text as its character itself (printable ASCII and well-formed two-byte
+  // UTF-8), text holds those bytes, the cells' codes in UTF-8; otherwise it is empty.
+  virtual void putCells(int row, int column, const ConsoleCell* cells, int count, std::string_view text) = 0;
   // The whole grid moved up by rows; the new bottom rows are blanks in the writing colour.
   virtual void scrollUp(int rows) = 0;
   virtual void setCursor(int row, int column) = 0;
@@ -50,6 +52,7 @@ class ConsoleGrid {
   int cursorRow() const { return cursorRow_; }
   int cursorColumn() const { return cursorColumn_; }
 
+  // A cell to be changed from outside: its row counts as holding text.
   ConsoleCell& cell(int row, int column);
   const ConsoleCell& cell(int row, int column) const;
 
@@ -67,6 +70,10 @@ class ConsoleGrid {
   void markChanged(int column, ConsoleSink& sink);
   void putChangedRun(ConsoleSink& sink);
   void flush(ConsoleSink& sink);
+  size_t ringRow(int row) const;
+  ConsoleCell* rowCells(int row);
+  // The row's columns up to end count as holding text from now on.
+  void noteUsed(int row, int end);
 
   int columns_;
   int rows_;
@@ -76,10 +83,15 @@ class ConsoleGrid {
   int topRow_ = 0;
   std::vector<ConsoleCell> cells_;
   std::vector<ConsoleCell> blankRow_;  // what a row that scrolls in holds
+  // Per ring row, the columns from 0 on that may hold other cells than
+  // blanks; a row that scrolls in is blanked that far.
+  std::vector<int> usedColumns_;
 
   // The cells changed since the last flush: [runStart_, runEnd_) of the cursor's row.
   int runStart_ = 0;
   int runEnd_ = 0;
+  // The text that the whole run was put from, or empty (see putCells).
+  std::string_view runText_;
   int charactersSinceFlush_ = 0;
 };
 
