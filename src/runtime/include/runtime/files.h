@@ -91,4 +91,9 @@ FileCalls& fileCalls();
 // The system's own calls, for a test seam that passes some calls through.
 const FileCalls& systemFileCalls();
 
+// The system's own calls, one per OS side.
+IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t count);
+IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, size_t count);
+unsigned systemFlush(FileHandle file);
+
 }  // namespace runtime
