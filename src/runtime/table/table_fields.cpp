@@ -32,7 +32,7 @@ const TableField* fieldNamed(const std::string& name, OpenTable*& table) {
     table = currentTable();
     int position = table ? namedFieldPosition(*table, name) : 0;
     if (position > 0) return &table->fields[static_cast<size_t>(position - 1)];
-    if (launchError(variableMissingError(name)).outcome != ErrorOutcome::Retry) return nullptr;
+    if (raiseError(variableMissingError, name).outcome != ErrorOutcome::Retry) return nullptr;
   }
 }
 
@@ -105,14 +105,14 @@ void fieldPut(const std::string& name, const std::string& value) {
 
   if (field->kind != FieldKind::Character) {
     table->recordChanged = true;
-    launchError(fieldTypeError(*table, field->name));
+    raiseError(fieldTypeError, *table, field->name);
     return;
   }
 
   const bool unicode = field->flags & kFieldUnicode;
   std::u16string units = unicode ? utf8ToUtf16(value) : std::u16string();
   if (unicode ? !fitsWidth(units, field->length) : !fitsWidth(value, field->length)) {
-    launchError(fieldWidthError(*table, field->name));
+    raiseError(fieldWidthError, *table, field->name);
     return;
   }
 
