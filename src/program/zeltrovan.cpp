@@ -118,6 +118,7 @@ void MAIN(const std::vector<std::string>& arguments) {
   const CompiledFieldName field = compileFieldName(fieldName);
   const std::string slash = "/";
   const std::string backslash = "\\";
+  const std::string arrow = " > ";
   // Kept across records, so that the walk allocates nothing for them once
   // they have grown to the longest path and line. The field's text is
   // trimmed and its slashes turned in place.
@@ -141,11 +142,14 @@ void MAIN(const std::vector<std::string>& arguments) {
     TOKEN(MDATEIORI, '\\', MANZAHL_TOKEN, MDATEI);
     frame.line(44);
     if (MANZAHL_TOKEN != 0) {
-      newPath.assign(newFolder).append(MDATEI);
+      // Cleared and appended rather than assigned, which guards against overlap.
+      newPath.clear();
+      newPath.append(newFolder).append(MDATEI);
       frame.line(45);
       assignFieldByName(field, newPath);
       frame.line(46);
-      changeLine.assign(MDATEIORI).append(" > ").append(newPath);
+      changeLine.clear();
+      changeLine.append(MDATEIORI).append(arrow).append(newPath);
       QOUT(changeLine);
       frame.line(47);
       QOUT();
