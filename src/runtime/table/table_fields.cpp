@@ -37,7 +37,7 @@ const TableField* fieldNamed(const std::string& name, OpenTable*& table) {
 }
 
 // Beyond the field's width only blanks and NULs may be cut off.
-bool fitsWidth(const std::string& value, size_t width) {
+bool fitsWidth(std::string_view value, size_t width) {
   for (size_t i = width; i < value.size(); ++i)
     if (value[i] != ' ' && value[i] != '\0') return false;
   return true;
@@ -98,7 +98,7 @@ void fieldGet(const std::string& name, MaybeString& value) {
   value = utf16ToUtf8(units);
 }
 
-void fieldPut(const std::string& name, const std::string& value) {
+void fieldPut(const std::string& name, std::string_view value) {
   OpenTable* table = nullptr;
   const TableField* field = fieldNamed(name, table);
   if (!field || table->endOfTable || !loadRecord(*table)) return;
