@@ -91,7 +91,8 @@ FileCalls& fileCalls();
 // The system's own calls, for a test seam that passes some calls through.
 const FileCalls& systemFileCalls();
 
-// The system's own calls, one per OS side.
+// The calls themselves, which each OS side provides; the table above starts
+// with them.
 IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t count);
 IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, size_t count);
 unsigned systemFlush(FileHandle file);
