@@ -69,7 +69,7 @@ void allTrimInPlace(MaybeString& s) {
   std::string& text = *s;
   const std::string_view kept = allTrimmed(text);
   const size_t begin = static_cast<size_t>(kept.data() - text.data());
-  text.resize(begin + kept.size());
+  text.erase(begin + kept.size());  // inline, where resize is a call
   text.erase(0, begin);
 }
 
