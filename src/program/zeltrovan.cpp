@@ -42,7 +42,7 @@ void readFieldByName(const CompiledFieldName& compiled, MaybeString& value) {
   value.reset();
 }
 
-void assignFieldByName(const CompiledFieldName& compiled, const std::string& value) {
+void assignFieldByName(const CompiledFieldName& compiled, std::string_view value) {
   if (compiled.kind == CompiledFieldName::Kind::Identifier) fieldPut(compiled.name, value);
 }
 
@@ -118,12 +118,15 @@ void MAIN(const std::vector<std::string>& arguments) {
   const CompiledFieldName field = compileFieldName(fieldName);
   const std::string slash = "/";
   const std::string backslash = "\\";
+  // The change line is old path, " > " and new path; the new path is the new
+  // folder and the file name, so the line is built in one go and the new
+  // path is its end.
+  const std::string arrowAndFolder = " > " + newFolder;
   // Kept across records, so that the walk allocates nothing for them once
   // they have grown to the longest path and line. The field's text is
   // trimmed and its slashes turned in place.
   MaybeString fieldText;
   std::string MDATEI;
-  std::string newPath;
   std::string changeLine;
   frame.line(39);
   DBGOTOP();
@@ -141,11 +144,14 @@ void MAIN(const std::vector<std::string>& arguments) {
     TOKEN(MDATEIORI, '\\', MANZAHL_TOKEN, MDATEI);
     frame.line(44);
     if (MANZAHL_TOKEN != 0) {
-      newPath.assign(newFolder).append(MDATEI);
+      // Cleared and appended rather than assigned, which guards against overlap.
+      changeLine.clear();
+      changeLine.append(MDATEIORI).append(arrowAndFolder).append(MDATEI);
+      const size_t newPathSize = newFolder.size() + MDATEI.size();
+      const std::string_view newPath = std::string_view(changeLine).substr(changeLine.size() - newPathSize);
       frame.line(45);
       assignFieldByName(field, newPath);
       frame.line(46);
-      changeLine.assign(MDATEIORI).append(" > ").append(newPath);
       QOUT(changeLine);
       frame.line(47);
       QOUT();

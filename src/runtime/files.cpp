@@ -2,20 +2,30 @@
 
 namespace runtime {
 
-FileCalls& fileCalls() {
-  static FileCalls calls = systemFileCalls();
+namespace {
+
+// Filled before any code runs, so that a test build may replace the calls
+// from its own start-up, and a call through the table is only a jump.
+FileCalls callsInUse = {systemReadAt, systemWriteAt, systemFlush};
+
+}  // namespace
+
+FileCalls& fileCalls() { return callsInUse; }
+
+const FileCalls& systemFileCalls() {
+  static const FileCalls calls = {systemReadAt, systemWriteAt, systemFlush};
   return calls;
 }
 
 IoResult readAt(FileHandle file, uint64_t offset, void* buffer, size_t count) {
-  return fileCalls().readAt(file, offset, buffer, count);
+  return callsInUse.readAt(file, offset, buffer, count);
 }
 
 IoResult writeAt(FileHandle file, uint64_t offset, const void* buffer, size_t count) {
-  return fileCalls().writeAt(file, offset, buffer, count);
+  return callsInUse.writeAt(file, offset, buffer, count);
 }
 
-unsigned flushFile(FileHandle file) { return fileCalls().flush(file); }
+unsigned flushFile(FileHandle file) { return callsInUse.flush(file); }
 
 std::string driveRelativeFolder(std::string folder) {
   if (folder.size() > 263) folder.resize(263);

@@ -4,10 +4,15 @@
 
 namespace runtime {
 
-RunSettings& runSettings() {
-  static RunSettings settings;
-  return settings;
-}
+namespace {
+
+// A plain object rather than one made on first use: the console asks for the
+// settings at every line, and nothing reads them before the run starts.
+RunSettings settings;
+
+}  // namespace
+
+RunSettings& runSettings() { return settings; }
 
 void SETCENTURY(std::string_view value) {
   if (sameFolded(value, "on")) runSettings().century = true;

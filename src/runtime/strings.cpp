@@ -69,7 +69,7 @@ void allTrimInPlace(MaybeString& s) {
   std::string& text = *s;
   const std::string_view kept = allTrimmed(text);
   const size_t begin = static_cast<size_t>(kept.data() - text.data());
-  text.resize(begin + kept.size());
+  text.erase(begin + kept.size());  // inline, where resize is a call
   text.erase(0, begin);
 }
 
@@ -101,11 +101,38 @@ std::string CHARREPL(const std::string& from, std::string&& s, const std::string
   return std::move(s);
 }
 
+namespace {
+
+// Every old byte of s becomes replacement. Paths hold few of them, so sixteen
+// bytes are tested at a time; the last block may overlap the one before it,
+// which is harmless, since no old byte is left there to replace again.
+void replaceByte(std::string& s, char old, char replacement) {
+  char* bytes = s.data();
+  size_t at = 0;
+#ifdef __SSE2__
+  if (s.size() >= 16) {
+    const __m128i olds = _mm_set1_epi8(old);
+    const __m128i replacements = _mm_set1_epi8(replacement);
+    for (size_t next = 0; at < s.size(); at = next) {
+      next = at + 16;
+      if (next > s.size()) at = s.size() - 16;
+      __m128i* block = reinterpret_cast<__m128i*>(bytes + at);
+      const __m128i loaded = _mm_loadu_si128(block);
+      const __m128i hits = _mm_cmpeq_epi8(loaded, olds);
+      if (_mm_movemask_epi8(hits) == 0) continue;
+      _mm_storeu_si128(block, _mm_or_si128(_mm_and_si128(hits, replacements), _mm_andnot_si128(hits, loaded)));
+    }
+  }
+#endif
+  for (; at < s.size(); ++at)
+    if (bytes[at] == old) bytes[at] = replacement;
+}
+
+}  // namespace
+
 void charReplInPlace(const std::string& from, std::string& s, const std::string& to) {
   if (from.size() == 1 && !to.empty()) {  // the usual call: one byte for another
-    const char old = from[0];
-    const char replacement = to[0];
-    for (char& c : s) c = c == old ? replacement : c;
+    replaceByte(s, from[0], to[0]);
     return;
   }
   // Each byte's replacement, from its first place in from; the rest stay.
@@ -142,14 +169,20 @@ unsigned separatorBits(const char* block, char separator) {
 // the front, and is set for the next block. Paths are long and separators
 // few, so a block at a time is tested; bytes past the end count as separators.
 unsigned partStarts(const std::string& s, size_t at, char separator, bool& afterSeparator) {
-  const char* block = s.data() + at;
-  char padded[kBlock];
-  if (s.size() - at < kBlock) {
+  const size_t left = s.size() - at;
+  unsigned separators;
+  if (left >= kBlock) {
+    separators = separatorBits(s.data() + at, separator);
+  } else if (s.size() >= kBlock) {
+    // The last sixteen bytes of s, moved down to start at at.
+    separators = separatorBits(s.data() + s.size() - kBlock, separator) >> (kBlock - left);
+    separators |= (0xFFFFu << left) & 0xFFFF;
+  } else {
+    char padded[kBlock];
     std::memset(padded, separator, sizeof padded);
-    std::memcpy(padded, block, s.size() - at);
-    block = padded;
+    std::memcpy(padded, s.data() + at, left);
+    separators = separatorBits(padded, separator);
   }
-  const unsigned separators = separatorBits(block, separator);
   const unsigned starts = ~separators & ((separators << 1) | unsigned{afterSeparator}) & 0xFFFF;
   afterSeparator = (separators & 0x8000) != 0;
   return starts;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/settings.h"
 
 using namespace runtime;
@@ -68,8 +70,70 @@ TEST(Strings, Tokens) {
   EXPECT_EQ(TOKEN("a\\b", '\\', 3), "");
 }
 
+// Letters that tell every place apart, length bytes long.
+std::string letters(size_t length) {
+  std::string s;
+  for (size_t i = 0; i < length; ++i) s += static_cast<char>('a' + i % 26);
+  return s;
+}
+
+// The parts between separators as a plain byte-by-byte scan finds them.
+std::vector<std::string> partsOf(const std::string& s, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : s) {
+    if (c != separator) {
+      part += c;
+    } else if (!part.empty()) {
+      parts.push_back(part);
+      part.clear();
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+TEST(Strings, TokensAgreeWithAPlainScanAtEveryLength) {
+  // Lengths on both sides of the sixteen-byte blocks, where the last block
+  // is read from the end of the string; separators alone, in pairs and as a
+  // run to the end, at every place.
+  for (size_t length = 0; length <= 40; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      std::string single = letters(length);
+      single[at] = '\\';
+      std::string pair = single;
+      if (at + 1 < length) pair[at + 1] = '\\';
+      std::string run = single;
+      for (size_t i = at; i < length; ++i) run[i] = '\\';
+      for (const std::string& s : {single, pair, run}) {
+        const std::vector<std::string> parts = partsOf(s, '\\');
+        ASSERT_EQ(NUMTOKEN(s, '\\'), parts.size()) << s;
+        for (size_t n = 1; n <= parts.size(); ++n) EXPECT_EQ(TOKEN(s, '\\', n), parts[n - 1]) << s << " " << n;
+        EXPECT_EQ(TOKEN(s, '\\', parts.size() + 1), "") << s;
+      }
+    }
+  }
+}
+
 TEST(Strings, CharReplTurnsSlashes) {
   EXPECT_EQ(CHARREPL("/", "C:/a\\b/c", "\\"), "C:\\a\\b\\c");
+  // A slash at every place of every length around the sixteen-byte blocks,
+  // also in the last block, which overlaps the one before it.
+  for (size_t length = 1; length <= 40; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      std::string s = letters(length);
+      s[at] = '/';
+      s[length - 1] = '/';
+      std::string turned = s;
+      for (char& c : turned)
+        if (c == '/') c = '\\';
+      EXPECT_EQ(CHARREPL("/", s, "\\"), turned) << s;
+    }
+  }
+  EXPECT_EQ(CHARREPL("/", std::string(33, '/'), "\\"), std::string(33, '\\'));
+  EXPECT_EQ(CHARREPL("/", "", "\\"), "");
+  // The replacement already in the text stays as it is.
+  EXPECT_EQ(CHARREPL("a", letters(35), "b"), "bbcdefghijklmnopqrstuvwxyzbbcdefghi");
 }
 
 TEST(Strings, EmptyText) {

@@ -177,13 +177,6 @@ IoResult transferAll(size_t count, Transfer transfer) {
   return result;
 }
 
-IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t count) {
-  char* bytes = static_cast<char*>(buffer);
-  return transferAll(count, [&](size_t done) {
-    return pread(static_cast<int>(file), bytes + done, count - done, static_cast<off_t>(offset + done));
-  });
-}
-
 // The file-size limit, read once: only the start of the run sets it.
 rlim_t fileSizeLimit() {
   static const rlim_t limit = [] {
@@ -191,6 +184,15 @@ rlim_t fileSizeLimit() {
     return getrlimit(RLIMIT_FSIZE, &current) == 0 ? current.rlim_cur : RLIM_INFINITY;
   }();
   return limit;
+}
+
+}  // namespace
+
+IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t count) {
+  char* bytes = static_cast<char*>(buffer);
+  return transferAll(count, [&](size_t done) {
+    return pread(static_cast<int>(file), bytes + done, count - done, static_cast<off_t>(offset + done));
+  });
 }
 
 IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, size_t count) {
@@ -211,15 +213,8 @@ unsigned systemFlush(FileHandle file) {
   return fsync(static_cast<int>(file)) == 0 ? 0 : windowsError(errno, "");
 }
 
-}  // namespace
-
 LockCalls& lockCalls() {
   static LockCalls calls = {systemWholeFileLock, systemRecordLock};
-  return calls;
-}
-
-const FileCalls& systemFileCalls() {
-  static const FileCalls calls = {systemReadAt, systemWriteAt, systemFlush};
   return calls;
 }
 

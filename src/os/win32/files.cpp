@@ -43,24 +43,6 @@ DWORD pieceOf(size_t remaining) {
   return remaining > 0x40000000u ? 0x40000000u : static_cast<DWORD>(remaining);
 }
 
-IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t count) {
-  IoResult result;
-  char* bytes = static_cast<char*>(buffer);
-  while (result.count < count) {
-    OVERLAPPED position = at(offset + result.count);
-    DWORD got = 0;
-    if (!ReadFile(handleOf(file), bytes + result.count, pieceOf(count - result.count), &got, &position)) {
-      DWORD error = GetLastError();
-      // A positional read at or past the end fails this way: a short count.
-      if (error != ERROR_HANDLE_EOF) result.osCode = static_cast<unsigned>(error);
-      break;
-    }
-    if (got == 0) break;
-    result.count += got;
-  }
-  return result;
-}
-
 // Repeats WriteFile until count bytes are written, the system reports an
 // error or no further byte moves (a short count, no error); at the offset
 // given, or at the handle's own position without one.
@@ -80,14 +62,6 @@ IoResult writeWhole(FileHandle file, std::optional<uint64_t> offset, const char*
   return result;
 }
 
-IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, size_t count) {
-  return writeWhole(file, offset, static_cast<const char*>(buffer), count);
-}
-
-unsigned systemFlush(FileHandle file) {
-  return FlushFileBuffers(handleOf(file)) ? 0 : static_cast<unsigned>(GetLastError());
-}
-
 // The system refuses to write a read-only file, but a process with full rights
 // (Wine run as root) may get it anyway; the attribute decides for everyone.
 bool isReadOnly(DWORD attributes) {
@@ -96,9 +70,30 @@ bool isReadOnly(DWORD attributes) {
 
 }  // namespace
 
-const FileCalls& systemFileCalls() {
-  static const FileCalls calls = {systemReadAt, systemWriteAt, systemFlush};
-  return calls;
+IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t count) {
+  IoResult result;
+  char* bytes = static_cast<char*>(buffer);
+  while (result.count < count) {
+    OVERLAPPED position = at(offset + result.count);
+    DWORD got = 0;
+    if (!ReadFile(handleOf(file), bytes + result.count, pieceOf(count - result.count), &got, &position)) {
+      DWORD error = GetLastError();
+      // A positional read at or past the end fails this way: a short count.
+      if (error != ERROR_HANDLE_EOF) result.osCode = static_cast<unsigned>(error);
+      break;
+    }
+    if (got == 0) break;
+    result.count += got;
+  }
+  return result;
+}
+
+IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, size_t count) {
+  return writeWhole(file, offset, static_cast<const char*>(buffer), count);
+}
+
+unsigned systemFlush(FileHandle file) {
+  return FlushFileBuffers(handleOf(file)) ? 0 : static_cast<unsigned>(GetLastError());
 }
 
 OpenResult openExistingFile(std::string_view name, FileShare share) {

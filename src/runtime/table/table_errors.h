@@ -47,4 +47,12 @@ ErrorRecord unknownDriverError();
 // 35/2001: a command that needs a table in the current work area.
 ErrorRecord workareaNotInUseError(const char* routine);
 
+// Raises the error that build makes of args. Kept out of line and marked
+// rare, so that the routines on every record's path need no room for an
+// error record on their own stack.
+template <class Build, class... Args>
+[[gnu::cold, gnu::noinline]] ErrorResult raiseError(Build build, const Args&... args) {
+  return launchError(build(args...));
+}
+
 }  // namespace runtime

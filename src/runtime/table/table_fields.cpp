@@ -15,29 +15,42 @@
 namespace runtime {
 namespace {
 
-// fieldPosition, remembered for the name found last. That position holds the
-// first field of its name, so the same name finds it there again.
-int namedFieldPosition(OpenTable& table, const std::string& name) {
+// The field found by name last, when name is its name: a walk names the same
+// field at every record. Its position holds the first field of its name, so
+// the same name finds it there again; the fields do not change while open.
+const TableField* rememberedField(const OpenTable& table, const std::string& name) {
   const int last = table.lastNamedField;
-  if (last > 0 && table.fields[static_cast<size_t>(last - 1)].name == name) return last;
-  const int position = fieldPosition(table, name);
-  if (position > 0) table.lastNamedField = position;
-  return position;
+  if (last <= 0) return nullptr;
+  const TableField& field = table.fields[static_cast<size_t>(last - 1)];
+  return field.name == name ? &field : nullptr;
 }
 
-// The named field of the current table; raises "Variable does not exist"
-// for as long as the handler asks to look again.
-const TableField* fieldNamed(const std::string& name, OpenTable*& table) {
+// The named field of the current table, searched; raises "Variable does not
+// exist" for as long as the handler asks to look again. Out of line, so that
+// the path of the remembered field stays short.
+[[gnu::noinline]] const TableField* searchedField(const std::string& name, OpenTable*& table) {
   for (;;) {
     table = currentTable();
-    int position = table ? namedFieldPosition(*table, name) : 0;
-    if (position > 0) return &table->fields[static_cast<size_t>(position - 1)];
-    if (launchError(variableMissingError(name)).outcome != ErrorOutcome::Retry) return nullptr;
+    const int position = table ? fieldPosition(*table, name) : 0;
+    if (position > 0) {
+      table->lastNamedField = position;
+      return &table->fields[static_cast<size_t>(position - 1)];
+    }
+    if (raiseError(variableMissingError, name).outcome != ErrorOutcome::Retry) return nullptr;
   }
 }
 
+// The named field of the current table.
+const TableField* fieldNamed(const std::string& name, OpenTable*& table) {
+  table = currentTable();
+  if (table) {
+    if (const TableField* field = rememberedField(*table, name)) return field;
+  }
+  return searchedField(name, table);
+}
+
 // Beyond the field's width only blanks and NULs may be cut off.
-bool fitsWidth(const std::string& value, size_t width) {
+bool fitsWidth(std::string_view value, size_t width) {
   for (size_t i = width; i < value.size(); ++i)
     if (value[i] != ' ' && value[i] != '\0') return false;
   return true;
@@ -98,21 +111,21 @@ void fieldGet(const std::string& name, MaybeString& value) {
   value = utf16ToUtf8(units);
 }
 
-void fieldPut(const std::string& name, const std::string& value) {
+void fieldPut(const std::string& name, std::string_view value) {
   OpenTable* table = nullptr;
   const TableField* field = fieldNamed(name, table);
   if (!field || table->endOfTable || !loadRecord(*table)) return;
 
   if (field->kind != FieldKind::Character) {
     table->recordChanged = true;
-    launchError(fieldTypeError(*table, field->name));
+    raiseError(fieldTypeError, *table, field->name);
     return;
   }
 
   const bool unicode = field->flags & kFieldUnicode;
   std::u16string units = unicode ? utf8ToUtf16(value) : std::u16string();
   if (unicode ? !fitsWidth(units, field->length) : !fitsWidth(value, field->length)) {
-    launchError(fieldWidthError(*table, field->name));
+    raiseError(fieldWidthError, *table, field->name);
     return;
   }
 

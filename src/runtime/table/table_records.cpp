@@ -70,7 +70,7 @@ bool stampRecord(OpenTable& table, unsigned& osCode) {
 OpenTable* tableFor(const char* routine) {
   OpenTable* table = currentTable();
   if (!table) {
-    launchError(workareaNotInUseError(routine));
+    raiseError(workareaNotInUseError, routine);
   }
   return table;
 }
@@ -89,7 +89,7 @@ bool loadRecord(OpenTable& table) {
   if (table.recordLoaded) return true;
   IoResult read = readAt(table.tableFile.get(), recordOffset(table), table.recordBuffer.data(), table.recordLength);
   if (read.count < table.recordLength) {
-    launchError(recordReadError(table, read.osCode));
+    raiseError(recordReadError, table, read.osCode);
     return false;
   }
   // Enciphered marks; the run holds no key, so the rest stays as stored.
@@ -103,12 +103,12 @@ bool writeBack(OpenTable& table) {
   if (!table.recordChanged) return true;
   unsigned osCode = 0;
   if (!stampRecord(table, osCode)) {
-    launchError(recordWriteError(table, osCode));
+    raiseError(recordWriteError, table, osCode);
     return false;
   }
   IoResult written = writeAt(table.tableFile.get(), recordOffset(table), table.recordBuffer.data(), table.recordLength);
   if (written.count < table.recordLength) {
-    launchError(recordWriteError(table, written.osCode));
+    raiseError(recordWriteError, table, written.osCode);
     return false;
   }
   table.recordChanged = false;

@@ -1,31 +1,10 @@
 #include "table/work_areas.h"
 
-#include <vector>
-
 namespace runtime {
-namespace {
 
-struct WorkAreas {
-  std::vector<std::unique_ptr<OpenTable>> tables;  // work area n at n - 1
-  uint16_t current = 1;
-};
+WorkAreas workAreas;
 
-WorkAreas& workAreas() {
-  static WorkAreas areas;
-  return areas;
-}
-
-}  // namespace
-
-OpenTable* tableInArea(uint16_t area) {
-  auto& tables = workAreas().tables;
-  if (area < 1 || area > tables.size()) return nullptr;
-  return tables[area - 1].get();
-}
-
-uint16_t currentArea() { return workAreas().current; }
-
-void selectArea(uint16_t area) { workAreas().current = area; }
+void selectArea(uint16_t area) { workAreas.current = area; }
 
 uint16_t firstFreeArea() {
   uint16_t area = 1;
@@ -34,28 +13,26 @@ uint16_t firstFreeArea() {
 }
 
 void placeTable(std::unique_ptr<OpenTable> table) {
-  auto& tables = workAreas().tables;
+  auto& tables = workAreas.tables;
   if (tables.size() < table->areaNumber) tables.resize(table->areaNumber);
   tables[table->areaNumber - 1] = std::move(table);
 }
 
 void discardTable(uint16_t area) {
-  if (tableInArea(area)) workAreas().tables[area - 1].reset();
+  if (tableInArea(area)) workAreas.tables[area - 1].reset();
 }
 
 bool aliasInUse(const std::string& alias, uint16_t area) {
-  auto& tables = workAreas().tables;
+  auto& tables = workAreas.tables;
   for (size_t i = 0; i < tables.size(); ++i)
     if (tables[i] && i + 1 != area && tables[i]->alias == alias) return true;
   return false;
 }
 
-OpenTable* currentTable() { return tableInArea(currentArea()); }
-
-uint16_t areaCount() { return static_cast<uint16_t>(workAreas().tables.size()); }
+uint16_t areaCount() { return static_cast<uint16_t>(workAreas.tables.size()); }
 
 void releaseAllAreas() {
-  workAreas().tables.clear();
+  workAreas.tables.clear();
   selectArea(1);
 }
 

@@ -3,18 +3,33 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "table/open_table.h"
 
 namespace runtime {
 
+struct WorkAreas {
+  std::vector<std::unique_ptr<OpenTable>> tables;  // work area n at n - 1
+  uint16_t current = 1;
+};
+
+// The run's work areas. Every record asks for the current table several
+// times, so the lookups below are inline; only this file's routines change
+// the areas.
+extern WorkAreas workAreas;
+
 // The table in work area n (from 1), or nullptr.
-OpenTable* tableInArea(uint16_t area);
+inline OpenTable* tableInArea(uint16_t area) {
+  auto& tables = workAreas.tables;
+  if (area < 1 || area > tables.size()) return nullptr;
+  return tables[area - 1].get();
+}
 
 // The table in the current work area, or nullptr.
-OpenTable* currentTable();
+inline OpenTable* currentTable() { return tableInArea(workAreas.current); }
 
-uint16_t currentArea();
+inline uint16_t currentArea() { return workAreas.current; }
 void selectArea(uint16_t area);
 
 // The lowest work area without a table.

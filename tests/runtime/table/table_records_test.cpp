@@ -157,6 +157,12 @@ TEST_F(RecordTest, AssignmentFillsAndCutsPadding) {
     DBCLOSEALL();
     EXPECT_EQ(read("katalog.dbf"), withRecord(threeRecords(), 1, " " + c.stored + "  1")) << c.value;
   }
+  // A value that is the middle of a longer text stores only its own bytes.
+  openThree();
+  const std::string line = "C:\\a\\1.jp > D:\\neu\\1.jp";
+  fieldPut("PFAD", std::string_view(line).substr(12, 6));
+  EXPECT_EQ(fieldGet("PFAD"), "D:\\neu    ");
+  DBCLOSEALL();
 }
 
 TEST_F(RecordTest, MarksStayExceptTheEncipheredOnes) {

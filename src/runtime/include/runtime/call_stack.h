@@ -7,11 +7,16 @@ namespace runtime {
 
 // A level of the call chain for as long as the object lives. Procedures of
 // the program keep their line up to date with line(); runtime routines
-// called by name stay at line 0.
+// called by name stay at line 0. Routines on the walk open a level per
+// record, so entering and leaving one only links and unlinks the frame.
 class ProcFrame {
  public:
-  explicit ProcFrame(const char* name, int line = 0);
-  ~ProcFrame();
+  explicit ProcFrame(const char* name, int line = 0) : name_(name), line_(line), outer_(innermost_) {
+    innermost_ = this;
+  }
+  // Frames live on their routines' stacks, so they end innermost first;
+  // whatever was inside this one ends with it.
+  ~ProcFrame() { innermost_ = outer_; }
   ProcFrame(const ProcFrame&) = delete;
   ProcFrame& operator=(const ProcFrame&) = delete;
 
@@ -21,10 +26,15 @@ class ProcFrame {
   const char* name() const { return name_; }
   int currentLine() const { return line_; }
 
+  // The frame of level n counted from the innermost active level (0), or
+  // nullptr beyond the outermost.
+  static const ProcFrame* atLevel(int level);
+
  private:
   const char* name_;
   int line_;
-  int index_;
+  const ProcFrame* outer_;
+  static inline const ProcFrame* innermost_ = nullptr;
 };
 
 // Name and line of level n counted from the innermost active level (0);

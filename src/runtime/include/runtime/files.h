@@ -91,4 +91,10 @@ FileCalls& fileCalls();
 // The system's own calls, for a test seam that passes some calls through.
 const FileCalls& systemFileCalls();
 
+// The calls themselves, which each OS side provides; the table above starts
+// with them.
+IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t count);
+IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, size_t count);
+unsigned systemFlush(FileHandle file);
+
 }  // namespace runtime

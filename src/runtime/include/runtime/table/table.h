@@ -3,6 +3,7 @@
 // area. Failures are raised through the error launcher.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/strings.h"
 
@@ -38,6 +39,6 @@ std::string FIELDTYPE(int position);
 MaybeString fieldGet(const std::string& name);
 // The same into value, whose room is reused from record to record.
 void fieldGet(const std::string& name, MaybeString& value);
-void fieldPut(const std::string& name, const std::string& value);
+void fieldPut(const std::string& name, std::string_view value);
 
 }  // namespace runtime
