@@ -153,6 +153,41 @@ TEST(ConsoleGrid, OtherBytesAmongPlainTextAtEveryPlace) {
   }
 }
 
+// Plain text changes only its own cells, whether the row holds text after it
+// or blanks, and wherever in a block of sixteen bytes the plain bytes end.
+TEST(ConsoleGrid, PlainTextChangesOnlyItsOwnCells) {
+  const std::string text = "0123456789abcdefghijklmn";
+  const std::string row = text + std::string(6, ' ');  // 30 columns
+  const std::string controls(14, '\x01');
+  const std::string shownControls = [] {
+    std::string shown;
+    for (int i = 0; i < 14; ++i) shown += "\u263A";
+    return shown;
+  }();
+  struct Case {
+    std::string before;  // written first, then CR
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"", "ab\x01", "ab\u263A" + std::string(27, ' ')},
+      {"", "ab" + controls, "ab" + shownControls + std::string(14, ' ')},
+      {"", "abc\xC3\xA4" + std::string(11, 'x') + "\x01", "abc\u00E4" + std::string(11, 'x') + "\u263A" + std::string(14, ' ')},
+      {"", "abc\xC3\xA4" "de\xC3\xB6" + std::string(12, 'y'), "abc\u00E4de\u00F6" + std::string(12, 'y') + std::string(11, ' ')},
+      {text, "XY\x01", "XY\u263A" + row.substr(3)},
+      {text, "XY" + controls, "XY" + shownControls + row.substr(16)},
+      {text, "XY\xC3\xA4" + std::string(14, 'z') + "\x01", "XY\u00E4" + std::string(14, 'z') + "\u263A" + row.substr(18)},
+      {text.substr(0, 4), "ab" + controls, "ab" + shownControls + std::string(14, ' ')},
+  };
+  for (const Case& c : cases) {
+    ConsoleGrid grid(30, 2, 0, 0);
+    RecordingSink sink;
+    if (!c.before.empty()) grid.write(c.before + "\r", sink);
+    grid.write(c.text, sink);
+    EXPECT_EQ(rowText(grid, 0), c.shown) << c.text;
+    EXPECT_EQ(rowText(grid, 1), std::string(30, ' ')) << c.text;
+  }
+}
+
 TEST(ConsoleGrid, TwoByteCharactersTakeOneCellUpToTheRowEndAndTheFlush) {
   struct Case {
     int columns;
