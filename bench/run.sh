@@ -164,9 +164,12 @@ for n in $SIZES; do
   fi
   runs=${BENCH_RUNS:-$runs}
   rounds=${BENCH_ROUNDS:-$rounds}
+  # A fresh copy before every run, written out before the run starts: the
+  # copy's pages would otherwise go to disk during the run, and the run's
+  # final flush would wait for them.
   args=()
   for i in 0 1 2; do
-    args+=(--prepare "cp $(printf %q "$src") $(printf %q "${TABLES[$i]}")")
+    args+=(--prepare "cp $(printf %q "$src") $(printf %q "${TABLES[$i]}") && sync")
   done
   forward=() backward=()
   for i in 0 1 2; do forward+=(--command-name "${NAMES[$i]}" "$(command_for $i)"); done
