@@ -56,17 +56,30 @@ cc -O2 -o "$WORK/floor" "$ROOT/bench/floor.c"
 cc -O2 -o "$WORK/ptyrun" "$ROOT/bench/ptyrun.c" -lutil
 FLOOR="$WORK/floor"
 
+# With two CPUs or more, the terminal's reader and the command each run on a
+# CPU of their own, the same two for every command: where the scheduler puts
+# them together, a run of the same command takes up to a quarter longer.
+READER_CPU= COMMAND_CPU=
+if command -v taskset >/dev/null && (($(nproc) >= 2)); then
+  READER_CPU=$(($(nproc) - 2)) COMMAND_CPU=$(($(nproc) - 1))
+fi
+
 # The command line that runs "$@" on a pseudo-terminal; with BYTES set,
 # ptyrun writes the count of bytes the terminal received into that file.
 on_terminal() {
-  local quoted
-  quoted=$(printf '%q ' "$@")
-  if [[ $PTY == script ]]; then
-    printf 'script -qfec %q /dev/null </dev/null' "$quoted"
-  elif [[ -n ${BYTES:-} ]]; then
-    printf '%q --bytes %q %s' "$WORK/ptyrun" "$BYTES" "$quoted"
+  local quoted reader=
+  if [[ -n $COMMAND_CPU ]]; then
+    quoted="taskset -c $COMMAND_CPU $(printf '%q ' "$@")"
+    reader="taskset -c $READER_CPU "
   else
-    printf '%q %s' "$WORK/ptyrun" "$quoted"
+    quoted=$(printf '%q ' "$@")
+  fi
+  if [[ $PTY == script ]]; then
+    printf '%sscript -qfec %q /dev/null </dev/null' "$reader" "$quoted"
+  elif [[ -n ${BYTES:-} ]]; then
+    printf '%s%q --bytes %q %s' "$reader" "$WORK/ptyrun" "$BYTES" "$quoted"
+  else
+    printf '%s%q %s' "$reader" "$WORK/ptyrun" "$quoted"
   fi
 }
 
