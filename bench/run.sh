@@ -60,8 +60,9 @@ FLOOR="$WORK/floor"
 # CPU of their own, the same two for every command: where the scheduler puts
 # them together, a run of the same command takes up to a quarter longer.
 READER_CPU= COMMAND_CPU=
-if command -v taskset >/dev/null && (($(nproc) >= 2)); then
-  READER_CPU=$(($(nproc) - 2)) COMMAND_CPU=$(($(nproc) - 1))
+if command -v taskset >/dev/null; then
+  # The last two of the CPUs this script may use, which need not be numbered from 0.
+  read -r READER_CPU COMMAND_CPU < <(python3 -c 'import os; c = sorted(os.sched_getaffinity(0)); print(*c[-2:] if len(c) >= 2 else "")')
 fi
 
 # The command line that runs "$@" on a pseudo-terminal; with BYTES set,
