@@ -1,7 +1,6 @@
 #include "runtime/console_grid.h"
 
 #include <algorithm>
-#include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -68,7 +67,7 @@ size_t printableLength(std::string_view text, size_t pos, size_t length) {
   return done;
 }
 
-// Cells in the writing colour for bytes, count of them at a time.
+// Cells in the writing colour for sixteen bytes (widen16) or eight (widen8).
 void widen16(ConsoleCell* out, const char* bytes) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i colour = _mm_set1_epi16(kWritingColour);

@@ -14,7 +14,7 @@ namespace {
 bool isHighSurrogate(char16_t code) { return code >= 0xD800 && code <= 0xDBFF; }
 bool isLowSurrogate(char16_t code) { return code >= 0xDC00 && code <= 0xDFFF; }
 
-// The lead bytes of the two-byte characters that goesOutAsWritten refuses:
+// The lead bytes of the two-byte characters that putAsWritten refuses:
 // C2 starts the C1 codes and the soft hyphen, CC and CD the combining marks,
 // D2 the combining Cyrillic marks, D4 to DF the scripts from Armenian on.
 // Continuation bytes are below all of them.
@@ -36,7 +36,6 @@ bool blockLeadsRefusedCharacter(__m128i bytes) {
   return _mm_movemask_epi8(found) != 0;
 }
 #endif
-
 
 }  // namespace
 
