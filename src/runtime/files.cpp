@@ -4,18 +4,17 @@ namespace runtime {
 
 namespace {
 
+constexpr FileCalls kSystemCalls = {systemReadAt, systemWriteAt, systemFlush};
+
 // Filled before any code runs, so that a test build may replace the calls
 // from its own start-up, and a call through the table is only a jump.
-FileCalls callsInUse = {systemReadAt, systemWriteAt, systemFlush};
+FileCalls callsInUse = kSystemCalls;
 
 }  // namespace
 
 FileCalls& fileCalls() { return callsInUse; }
 
-const FileCalls& systemFileCalls() {
-  static const FileCalls calls = {systemReadAt, systemWriteAt, systemFlush};
-  return calls;
-}
+const FileCalls& systemFileCalls() { return kSystemCalls; }
 
 IoResult readAt(FileHandle file, uint64_t offset, void* buffer, size_t count) {
   return callsInUse.readAt(file, offset, buffer, count);
