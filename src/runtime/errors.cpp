@@ -112,8 +112,9 @@ void unrecoverableFailure(int code, const std::string& text) {
 }
 
 void logUnmappedSystemError(const std::string& systemError, unsigned osCode) {
-  appendInternalLogEntry("System error " + systemError + " reported as OS code " + std::to_string(osCode) + "\n" +
-                         callStackText());
+  noteInInternalLog("System error " + systemError + " reported as OS code " + std::to_string(osCode) + "\n");
 }
+
+void noteInInternalLog(const std::string& note) { appendInternalLogEntry(note + callStackText()); }
 
 }  // namespace runtime

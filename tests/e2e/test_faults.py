@@ -187,6 +187,30 @@ class FaultsTest(TableFolderTest):
                                                     ["DBSKIP(0)", "MAIN(49)"]))
         self.assert_records(2)
 
+    def test_write_that_stops_part_way(self):
+        # The write of the record, or of the row-version descriptor before
+        # it, reaches the file with its first bytes only. Those go back to
+        # the stored bytes before the write error; every later write fails,
+        # so the file shows what the put-back left: the table as it was.
+        version_fields = FIELDS + [("VERSION", "^", 8, 0)]
+        plain = self.before
+        versioned = dbf.build(version_fields, [values + (bytes(8),) for values in records(OLD_PATHS)])
+        record_length = struct.unpack_from("<H", plain, 10)[0]
+        short_write = "Error DBFNTX/1011  Write error: t.dbf"
+        # table, the write that stops part-way (1: record 1 or the descriptor), its length
+        places = [("record", plain, record_length), ("descriptor", versioned, 32)]
+        for place, table, length in places:
+            for kept in (1, length // 2, length - 1):
+                with self.subTest(place=place, kept=kept):
+                    self.fresh_folder()
+                    self.write("t.dbf", table)
+                    run, box = self.run_with("write:1:short:%d,write:3:always" % kept)
+                    self.assertEqual(run.exit_code, 1)
+                    self.assertIsNone(box)
+                    self.assertIn(RECURSION, standard_error(run))
+                    self.assert_log([(short_write, ["DBSKIP(0)", "MAIN(49)"])])
+                    self.assertEqual(self.read("t.dbf"), table)
+
     def test_nth_write_failing(self):
         # Whichever write fails: the records before it are rewritten, it and
         # those after keep their bytes unless the close's retry wrote it

@@ -22,15 +22,16 @@ from table_folder import TableFolderTest
 
 
 def run_in_pty(args, cwd, stderr=None, close=(), fsize=None, enter_when=None, signal_after=None,
-               seen=None, timeout=120):
+               seen=None, when_shown=None, timeout=120):
     """Runs the tool on a fresh pty whose output is read and dropped.
 
     stderr: a descriptor for standard error (default: the pty); close:
     standard descriptors closed in the child; fsize: its file-size limit;
     enter_when: a predicate after which Enter is typed once; signal_after:
     (seconds, signal number or "hangup") to end the run from outside; seen:
-    {bytes: None}, filled with the seconds after which each was first shown.
-    Returns the exit status (negative: the signal that ended it)."""
+    {bytes: None}, filled with the seconds after which each was first shown;
+    when_shown: (bytes, action), action(pid) called once when the bytes are
+    first shown. Returns the exit status (negative: the signal that ended it)."""
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
 
@@ -49,6 +50,7 @@ def run_in_pty(args, cwd, stderr=None, close=(), fsize=None, enter_when=None, si
     os.close(slave)
     started = time.monotonic()
     entered = False
+    shown_before = b""
     try:
         while proc.poll() is None:
             elapsed = time.monotonic() - started
@@ -73,6 +75,10 @@ def run_in_pty(args, cwd, stderr=None, close=(), fsize=None, enter_when=None, si
                     for text in seen or {}:
                         if seen[text] is None and text in shown:
                             seen[text] = time.monotonic() - started
+                    if when_shown and when_shown[0] in shown_before + shown:
+                        when_shown[1](proc.pid)
+                        when_shown = None
+                    shown_before = shown[-64:]
                 except OSError:
                     pass
             elif master is None:
@@ -160,6 +166,33 @@ class SignalsTest(TableFolderTest):
         self.assertEqual(first_line, "Error DBFNTX/1011  Write error: t.dbf (DOS Error 223)")
         self.assertIn(b"Unrecoverable error 9003", self.read("zeltrovan-internal.log"))
 
+    def test_file_size_limit_lowered_during_the_run(self):
+        # As prlimit --pid does: the limit falls inside record 90,001 while
+        # the walk is still far from it. The system writes that record's
+        # first half and refuses the rest; the half goes back to the stored
+        # bytes, and the write error follows.
+        count, cut = 100000, 90000
+        before = self.make_table("t.dbf", self.catalogue(count))
+        header_length, record_length = struct.unpack_from("<HH", before, 8)
+        limit = header_length + record_length * cut + record_length // 2
+
+        def lower_limit(pid):
+            resource.prlimit(pid, resource.RLIMIT_FSIZE, (limit, limit))
+
+        status = run_in_pty(["t.dbf", "PFAD", "D:\\Neu"], self.folder, when_shown=(b"bild1000.jpg", lower_limit))
+        self.assertEqual(status, 1)
+        after = self.read("t.dbf")
+        self.assertEqual(len(after), len(before))
+        self.assertEqual(after[:header_length], before[:header_length])
+        new = dbf.build(self.FIELDS, self.rewritten(count))
+        # Bytes compared whole: a difference would flood the report.
+        cut_at = header_length + record_length * cut
+        self.assertTrue(after[header_length:cut_at] == new[header_length:cut_at], "records before the limit")
+        self.assertEqual(dbf.record_bytes(after, cut), dbf.record_bytes(before, cut))
+        self.assertTrue(after[cut_at:] == before[cut_at:], "records from the limit on")
+        first_line, _ = error_report.log_entries(self.read(LOG_NAME))[0]
+        self.assertEqual(first_line, "Error DBFNTX/1011  Write error: t.dbf (DOS Error 223)")
+
 
 # Wide records: a changed path at the start and a modification time at the
 # end, so that a record cut anywhere inside shows new bytes before old ones.
@@ -208,7 +241,9 @@ class TerminationSignalsTest(TableFolderTest):
         self.assert_whole_records(original, new, complete=True)
 
         moments = random.Random(20261215)
-        for ending in [signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, "hangup"]:
+        endings = [signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, "hangup",
+                   signal.SIGUSR1, signal.SIGRTMIN]
+        for ending in endings:
             with self.subTest(ending=ending):
                 for _ in range(self.ATTEMPTS):
                     self.write("t.dbf", original)

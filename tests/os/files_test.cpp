@@ -336,8 +336,9 @@ TEST_F(FilesTest, LogThatIsNoRegularFileIsLeftAlone) {
   }
 }
 
-// A file system without a lock service refuses locks as unsupported: the
-// file opens without them. Any other refusal still stops the open.
+// A file system without a lock service refuses locks as unsupported, and a
+// kernel without OFD locks refuses the record lock with EINVAL: the file
+// opens without them. Any other refusal still stops the open.
 TEST_F(FilesTest, LocksRefusedAsUnsupportedAreDoneWithout) {
   write("t.dbf", "data");
   static int wholeFileError = 0;
@@ -353,6 +354,8 @@ TEST_F(FilesTest, LocksRefusedAsUnsupportedAreDoneWithout) {
       {ENOLCK, ENOLCK, 0},
       {EOPNOTSUPP, 0, 0},
       {0, ENOSYS, 0},
+      {0, EINVAL, 0},
+      {EWOULDBLOCK, EINVAL, kOsSharingViolation},
       {ENOLCK, EWOULDBLOCK, kOsSharingViolation},
       {EWOULDBLOCK, 0, kOsSharingViolation},
       {EIO, 0, kOsIoDevice},

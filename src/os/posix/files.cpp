@@ -128,11 +128,12 @@ bool locksUnsupported(int error) { return error == ENOLCK || error == EOPNOTSUPP
 
 // Both lock kinds, since programs use either and on Linux they do not see
 // each other. Both belong to the open file, not the process, so a second open
-// in this process conflicts as well. Returns 0 or the errno of the refusal.
+// in this process conflicts as well. A kernel without OFD locks (before 3.15,
+// some emulation layers) refuses the record lock with EINVAL; the whole-file
+// lock then guards the file alone. Returns 0 or the errno of the refusal.
 int lockFile(int fd, bool exclusive) {
-  for (int (*lock)(int, bool) : {lockCalls().wholeFile, lockCalls().record}) {
-    if (lock(fd, exclusive) != 0 && !locksUnsupported(errno)) return errno;
-  }
+  if (lockCalls().wholeFile(fd, exclusive) != 0 && !locksUnsupported(errno)) return errno;
+  if (lockCalls().record(fd, exclusive) != 0 && !locksUnsupported(errno) && errno != EINVAL) return errno;
   return 0;
 }
 
@@ -177,7 +178,8 @@ IoResult transferAll(size_t count, Transfer transfer) {
   return result;
 }
 
-// The file-size limit, read once: only the start of the run sets it.
+// The file-size limit, read once. A limit lowered from outside later cuts a
+// write part-way; the table engine then puts the record's old bytes back.
 rlim_t fileSizeLimit() {
   static const rlim_t limit = [] {
     struct rlimit current;

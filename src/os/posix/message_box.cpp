@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "posix/console_text.h"
 #include "posix/termination_signals.h"
@@ -25,24 +26,23 @@ void noteEndingSignal(int number) { endingSignal = number; }
 // caught, so that the terminal's modes are restored before one ends the run.
 class EndingSignalsCaught {
  public:
-  EndingSignalsCaught() {
+  EndingSignalsCaught() : saved_(terminationSignals().size()) {
     struct sigaction caught = {};
     caught.sa_handler = noteEndingSignal;
     sigemptyset(&caught.sa_mask);
-    for (size_t i = 0; i < kCount; ++i) {
-      sigaction(kTerminationSignals[i], nullptr, &saved_[i]);
-      if (saved_[i].sa_handler != SIG_IGN) sigaction(kTerminationSignals[i], &caught, nullptr);
+    for (size_t i = 0; i < saved_.size(); ++i) {
+      sigaction(terminationSignals()[i], nullptr, &saved_[i]);
+      if (saved_[i].sa_handler != SIG_IGN) sigaction(terminationSignals()[i], &caught, nullptr);
     }
   }
   ~EndingSignalsCaught() {
-    for (size_t i = 0; i < kCount; ++i) sigaction(kTerminationSignals[i], &saved_[i], nullptr);
+    for (size_t i = 0; i < saved_.size(); ++i) sigaction(terminationSignals()[i], &saved_[i], nullptr);
   }
   EndingSignalsCaught(const EndingSignalsCaught&) = delete;
   EndingSignalsCaught& operator=(const EndingSignalsCaught&) = delete;
 
  private:
-  static constexpr size_t kCount = sizeof kTerminationSignals / sizeof kTerminationSignals[0];
-  struct sigaction saved_[kCount];
+  std::vector<struct sigaction> saved_;
 };
 
 // Waits for Enter: a CR or an LF, whatever the terminal's modes make of the

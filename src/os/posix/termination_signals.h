@@ -3,21 +3,23 @@
 // ways the POSIX side holds them back. Used only by the POSIX side's own files.
 #include <signal.h>
 
+#include <vector>
+
 namespace runtime {
 
-// Hangup, Ctrl+C, Ctrl+\, kill and Ctrl+Z.
-constexpr int kTerminationSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP};
+// Every asynchronous signal whose default action ends the process, and
+// Ctrl+Z, which stops it: hangup, Ctrl+C, Ctrl+\, kill, the user, timer,
+// I/O, power and CPU-limit signals and the real-time signals. Not among them:
+// SIGKILL and SIGSTOP, which cannot be caught, the signals that report a
+// fault of the process itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP,
+// SIGSYS, SIGABRT), and SIGPIPE and SIGXFSZ, which the run ignores.
+const std::vector<int>& terminationSignals();
 
 // Blocks the termination signals for its lifetime; one that arrives meanwhile
 // takes effect when the scope ends.
 class TerminationSignalsBlocked {
  public:
-  TerminationSignalsBlocked() {
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    for (int number : kTerminationSignals) sigaddset(&blocked, number);
-    sigprocmask(SIG_BLOCK, &blocked, &saved_);
-  }
+  TerminationSignalsBlocked();
   ~TerminationSignalsBlocked() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
   TerminationSignalsBlocked(const TerminationSignalsBlocked&) = delete;
   TerminationSignalsBlocked& operator=(const TerminationSignalsBlocked&) = delete;
@@ -37,7 +39,7 @@ class TerminationSignalsBlocked {
 // default action. Called once at start.
 void deferTerminationSignals();
 
-// While one lives, a termination signal waits; when it ends, a signal that
+// While one lives, a termination signal waits; when it ends, each signal that
 // came meanwhile takes its default action.
 class TerminationSignalsHeld {
  public:

@@ -75,10 +75,19 @@ struct OpenTable {
   uint16_t nullFlagsOffset = 0;
   uint16_t nullBitCount = 0;
   bool hasStampFields = false;  // "=" or "^" fields, stamped at every write-back
+  // The descriptor of the first "^" field, numbered from 1 among all
+  // descriptors of the header, hidden ones included; 0 for none.
+  uint16_t rowVersionDescriptor = 0;
   // The position of the field last found by name, 0 for none: a walk names
   // the same field at every record. The fields do not change while open.
   int lastNamedField = 0;
   std::vector<uint8_t> recordBuffer;
+  // The loaded record's bytes as the file holds them, put back over a write
+  // of the record that the system takes only in part. Copied at the load;
+  // after a write-back the file holds recordBuffer, which is copied at the
+  // next change (markChanged) rather than at every write.
+  std::vector<uint8_t> storedRecord;
+  bool storedRecordCurrent = false;
   bool endOfTable = false;
   bool recordLoaded = false;
   bool recordChanged = false;

@@ -117,7 +117,7 @@ void fieldPut(const std::string& name, std::string_view value) {
   if (!field || table->endOfTable || !loadRecord(*table)) return;
 
   if (field->kind != FieldKind::Character) {
-    table->recordChanged = true;
+    markChanged(*table);
     raiseError(fieldTypeError, *table, field->name);
     return;
   }
@@ -129,7 +129,7 @@ void fieldPut(const std::string& name, std::string_view value) {
     return;
   }
 
-  table->recordChanged = true;
+  markChanged(*table);
   uint8_t* bytes = table->recordBuffer.data() + field->offset;
   if (unicode) {
     for (size_t i = 0; i < field->length; ++i) {

@@ -130,6 +130,7 @@ bool takeAlias(const Opening& opening, const std::string& alias) {
 
 void finishOpen(OpenTable& table) {
   table.recordBuffer.assign(table.recordLength, ' ');
+  table.storedRecord.assign(table.recordLength, ' ');
   uint64_t size = fileSize(table.tableFile.get());
   uint64_t count = size > table.headerLength ? (size - table.headerLength) / table.recordLength : 0;
   table.recordCount = static_cast<uint32_t>(std::min<uint64_t>(count, kMaxRecordCount));

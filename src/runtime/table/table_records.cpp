@@ -1,6 +1,8 @@
 #include "table/table_records.h"
 
+#include <cstring>
 #include <optional>
+#include <string>
 
 #include "runtime/call_stack.h"
 #include "runtime/clock.h"
@@ -20,23 +22,51 @@ void putLittleEndian(uint8_t* bytes, uint64_t value, int count) {
   for (int i = 0; i < count; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
+enum class WrittenPart { Record, RowVersionDescriptor };
+
+// Puts the stored bytes back over the part of a write that reached the file.
+// That part of the file exists now, so this write needs no new room and stays
+// below any file-size limit. When it fails too, the internal log says so.
+[[gnu::cold, gnu::noinline]] void putBack(const OpenTable& table, WrittenPart part, uint64_t offset,
+                                          const uint8_t* stored, size_t count) {
+  IoResult restored = writeAt(table.tableFile.get(), offset, stored, count);
+  if (restored.count == count) return;
+  std::string what = part == WrittenPart::Record ? "Record " + std::to_string(table.recordNumber)
+                                                 : std::string("The row-version descriptor");
+  noteInInternalLog(what + " of " + table.tableFileName +
+                    " may be torn: a write that stopped part-way could not be undone\n");
+}
+
+// Writes count bytes at offset, all of them or none: when the system takes
+// only a part, the stored bytes go back over that part. The result is the
+// first write's, for the error it raises.
+IoResult writeWholeOrNothing(const OpenTable& table, WrittenPart part, uint64_t offset, const uint8_t* bytes,
+                             const uint8_t* stored, size_t count) {
+  IoResult written = writeAt(table.tableFile.get(), offset, bytes, count);
+  if (written.count > 0 && written.count < count) putBack(table, part, offset, stored, written.count);
+  return written;
+}
+
 // Advances the row version kept in bytes 24 to 31 of the first "^" field's
 // descriptor and writes the descriptor back, so that every write-back gets a
 // number of its own. A descriptor that cannot be read gives 0 and is left
 // alone. Returns false, with osCode set, when the descriptor write fails.
-bool advanceRowVersion(const OpenTable& table, size_t position, uint64_t& version, unsigned& osCode) {
-  uint8_t descriptor[kDescriptorSize];
-  const uint64_t offset = uint64_t{kDescriptorSize} * position;
-  IoResult read = readAt(table.tableFile.get(), offset, descriptor, sizeof descriptor);
-  if (read.count < sizeof descriptor) {
+bool advanceRowVersion(const OpenTable& table, uint64_t& version, unsigned& osCode) {
+  uint8_t stored[kDescriptorSize];
+  const uint64_t offset = uint64_t{kDescriptorSize} * table.rowVersionDescriptor;
+  IoResult read = readAt(table.tableFile.get(), offset, stored, sizeof stored);
+  if (read.count < sizeof stored) {
     version = 0;
     return true;
   }
   uint64_t counter = 0;
-  for (int i = 31; i >= 24; --i) counter = (counter << 8) | descriptor[i];
+  for (int i = 31; i >= 24; --i) counter = (counter << 8) | stored[i];
   version = counter + 1;
+  uint8_t descriptor[kDescriptorSize];
+  std::memcpy(descriptor, stored, sizeof descriptor);
   putLittleEndian(descriptor + 24, version, 8);
-  IoResult written = writeAt(table.tableFile.get(), offset, descriptor, sizeof descriptor);
+  IoResult written =
+      writeWholeOrNothing(table, WrittenPart::RowVersionDescriptor, offset, descriptor, stored, sizeof descriptor);
   osCode = written.osCode;
   return written.count == sizeof descriptor;
 }
@@ -47,8 +77,7 @@ bool stampRecord(OpenTable& table, unsigned& osCode) {
   if (!table.hasStampFields) return true;  // the usual table: no field to look for
   std::optional<LocalStamp> now;
   std::optional<uint64_t> rowVersion;
-  for (size_t i = 0; i < table.fields.size(); ++i) {
-    const TableField& field = table.fields[i];
+  for (const TableField& field : table.fields) {
     uint8_t* bytes = table.recordBuffer.data() + field.offset;
     if (field.kind == FieldKind::ModificationTime) {
       if (!now) now = localStamp();
@@ -57,7 +86,7 @@ bool stampRecord(OpenTable& table, unsigned& osCode) {
     } else if (field.kind == FieldKind::RowVersion) {
       if (!rowVersion) {
         uint64_t version = 0;
-        if (!advanceRowVersion(table, i + 1, version, osCode)) return false;
+        if (!advanceRowVersion(table, version, osCode)) return false;
         rowVersion = version;
       }
       putLittleEndian(bytes, *rowVersion, 8);
@@ -92,11 +121,21 @@ bool loadRecord(OpenTable& table) {
     raiseError(recordReadError, table, read.osCode);
     return false;
   }
+  std::memcpy(table.storedRecord.data(), table.recordBuffer.data(), table.recordLength);
+  table.storedRecordCurrent = true;
   // Enciphered marks; the run holds no key, so the rest stays as stored.
   if (table.recordBuffer[0] == 'D') table.recordBuffer[0] = '*';
   if (table.recordBuffer[0] == 'E') table.recordBuffer[0] = ' ';
   table.recordLoaded = true;
   return true;
+}
+
+void markChanged(OpenTable& table) {
+  if (!table.storedRecordCurrent) {
+    std::memcpy(table.storedRecord.data(), table.recordBuffer.data(), table.recordLength);
+    table.storedRecordCurrent = true;
+  }
+  table.recordChanged = true;
 }
 
 bool writeBack(OpenTable& table) {
@@ -106,11 +145,13 @@ bool writeBack(OpenTable& table) {
     raiseError(recordWriteError, table, osCode);
     return false;
   }
-  IoResult written = writeAt(table.tableFile.get(), recordOffset(table), table.recordBuffer.data(), table.recordLength);
+  IoResult written = writeWholeOrNothing(table, WrittenPart::Record, recordOffset(table), table.recordBuffer.data(),
+                                         table.storedRecord.data(), table.recordLength);
   if (written.count < table.recordLength) {
     raiseError(recordWriteError, table, written.osCode);
     return false;
   }
+  table.storedRecordCurrent = false;
   table.recordChanged = false;
   table.dataWritten = true;
   return true;

@@ -10,6 +10,10 @@ namespace runtime {
 // Raises the read error on failure and returns false.
 bool loadRecord(OpenTable& table);
 
+// Marks the loaded record changed; its stored bytes are kept for a write that
+// stops part-way.
+void markChanged(OpenTable& table);
+
 // Writes the pending changed record, if any, in one positional write. A
 // table with a row-version field first gets the advanced counter written to
 // that field's descriptor, the only header bytes the engine changes.

@@ -210,6 +210,7 @@ bool readDescriptors(const uint8_t* slots, size_t slotCount, OpenTable& table) {
   uint32_t nullFlagsWidth = 0;
   bool hasNullFlags = false;
   bool memoNeeded = false;
+  uint16_t rowVersionDescriptor = 0;
 
   for (size_t i = 0; i < used; ++i) {
     const uint8_t* slot = slots + i * kDescriptorSize;
@@ -242,6 +243,8 @@ bool readDescriptors(const uint8_t* slots, size_t slotCount, OpenTable& table) {
 
     if (slot[11] == 'Q' || (slot[11] == 'V' && extended)) field.lengthBit = nullBitCount++;
     if (field.flags & kFieldNullable) field.nullBit = nullBitCount++;
+    if (field.kind == FieldKind::RowVersion && rowVersionDescriptor == 0)
+      rowVersionDescriptor = static_cast<uint16_t>(i + 1);
     fields.push_back(std::move(field));
   }
 
@@ -254,6 +257,7 @@ bool readDescriptors(const uint8_t* slots, size_t slotCount, OpenTable& table) {
   table.recordLength = static_cast<uint16_t>(recordLength);
   table.nullFlagsOffset = nullFlagsOffset;
   table.nullBitCount = nullBitCount;
+  table.rowVersionDescriptor = rowVersionDescriptor;
   table.hasStampFields = std::any_of(table.fields.begin(), table.fields.end(), [](const TableField& field) {
     return field.kind == FieldKind::ModificationTime || field.kind == FieldKind::RowVersion;
   });

@@ -29,8 +29,9 @@ uint16_t descriptorSlotCount(uint16_t headerLength);
 
 // Turns slotCount whole descriptor slots into the table's fields and record
 // layout. Reads tableKind, memoKind and headerLength; sets fields,
-// recordLength, nullFlagsOffset and nullBitCount, and hasMemo when a field
-// needs a memo file. False when the descriptors are corrupt.
+// recordLength, nullFlagsOffset, nullBitCount and rowVersionDescriptor, and
+// hasMemo when a field needs a memo file. False when the descriptors are
+// corrupt.
 bool readDescriptors(const uint8_t* slots, size_t slotCount, OpenTable& table);
 
 // Block size from the first size bytes of an FPT or SMT memo file; 0 when

@@ -14,6 +14,9 @@
 //                       always     the Nth call and every later one fail
 //                       short      the Nth call transfers nothing and
 //                                  reports success (a count of 0)
+//                       short:K    the Nth call transfers its first K bytes
+//                                  (a read or write of at least K) and
+//                                  reports success with that count
 //                       kill       the process ends at once, with exit
 //                                  code 137, instead of the Nth call
 //                       killafter  the Nth call is made, then the process
@@ -21,6 +24,7 @@
 //
 // A failing call transfers nothing and reports the I/O device error. Without
 // ZV_FAULT every call is the system's own.
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -46,6 +50,7 @@ struct Rule {
   long first;
   long times;  // < 0: always
   Effect effect;
+  size_t kept;  // bytes that a short call transfers
 };
 
 std::vector<Rule> rules;
@@ -66,7 +71,7 @@ void addRule(const std::string& text) {
   char* rest = nullptr;
   long first = std::strtol(text.c_str() + colon + 1, &rest, 10);
   if (!kind || first < 1) return;
-  Rule rule = {*kind, first, 1, Effect::Fail};
+  Rule rule = {*kind, first, 1, Effect::Fail, 0};
   if (*rest == ':') {
     std::string mode(rest + 1);
     if (mode == "once") {
@@ -75,6 +80,9 @@ void addRule(const std::string& text) {
       rule.times = -1;
     } else if (mode == "short") {
       rule.effect = Effect::Short;
+    } else if (mode.compare(0, 6, "short:") == 0) {
+      rule.effect = Effect::Short;
+      rule.kept = std::strtoul(mode.c_str() + 6, nullptr, 10);
     } else if (mode == "kill") {
       rule.effect = Effect::Kill;
     } else if (mode == "killafter") {
@@ -86,49 +94,57 @@ void addRule(const std::string& text) {
   rules.push_back(rule);
 }
 
-// Counts the call; the effect of the first rule that hits it, if any.
-std::optional<Effect> faultFor(Kind kind) {
+// Counts the call; the first rule that hits it, if any.
+const Rule* ruleFor(Kind kind) {
   long n = ++calls[kind];
   for (const Rule& rule : rules) {
     if (rule.kind != kind || n < rule.first) continue;
-    if (rule.times < 0 || n < rule.first + rule.times) return rule.effect;
+    if (rule.times < 0 || n < rule.first + rule.times) return &rule;
   }
-  return std::nullopt;
+  return nullptr;
 }
+
+// call(kept) makes the call, moving at most kept bytes; kWhole makes it as asked.
+constexpr size_t kWhole = SIZE_MAX;
 
 // The call as the rule says: made, refused, made short or cut off by the end
 // of the process.
 template <class Result, class Call>
-Result withFault(Kind kind, Result failed, Result shortened, Call call) {
-  std::optional<Effect> effect = faultFor(kind);
-  if (!effect) return call();
-  switch (*effect) {
+Result withFault(Kind kind, Result failed, Call call) {
+  const Rule* rule = ruleFor(kind);
+  if (!rule) return call(kWhole);
+  switch (rule->effect) {
     case Effect::Fail: return failed;
-    case Effect::Short: return shortened;
+    case Effect::Short: return call(rule->kept);
     case Effect::Kill: runtime::exitProcess(kKilledExitCode);
     case Effect::KillAfter:
-      call();
+      call(kWhole);
       runtime::exitProcess(kKilledExitCode);
   }
   return failed;
 }
 
+// A short transfer moves its first kept bytes, no more, and reports success.
+IoResult shortened(IoResult moved) { return {moved.count, 0}; }
+
 IoResult readAt(FileHandle file, uint64_t offset, void* buffer, size_t count) {
-  return withFault(kRead, IoResult{0, runtime::kOsIoDevice}, IoResult{}, [&] {
-    return runtime::systemFileCalls().readAt(file, offset, buffer, count);
+  return withFault(kRead, IoResult{0, runtime::kOsIoDevice}, [&](size_t kept) {
+    if (kept >= count) return runtime::systemFileCalls().readAt(file, offset, buffer, count);
+    return kept == 0 ? IoResult{} : shortened(runtime::systemFileCalls().readAt(file, offset, buffer, kept));
   });
 }
 
 IoResult writeAt(FileHandle file, uint64_t offset, const void* buffer, size_t count) {
-  return withFault(kWrite, IoResult{0, runtime::kOsIoDevice}, IoResult{}, [&] {
-    return runtime::systemFileCalls().writeAt(file, offset, buffer, count);
+  return withFault(kWrite, IoResult{0, runtime::kOsIoDevice}, [&](size_t kept) {
+    if (kept >= count) return runtime::systemFileCalls().writeAt(file, offset, buffer, count);
+    return kept == 0 ? IoResult{} : shortened(runtime::systemFileCalls().writeAt(file, offset, buffer, kept));
   });
 }
 
 // A short flush forces nothing to disk and reports success.
 unsigned flush(FileHandle file) {
-  return withFault(kFlush, unsigned{runtime::kOsIoDevice}, 0u,
-                   [&] { return runtime::systemFileCalls().flush(file); });
+  return withFault(kFlush, unsigned{runtime::kOsIoDevice},
+                   [&](size_t kept) { return kept == kWhole ? runtime::systemFileCalls().flush(file) : 0u; });
 }
 
 struct FaultsInstalled {

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -15,19 +17,19 @@ struct Outcome {
   int status = 0;
 };
 
-// In a child: the handlers, a signal sent to itself while signals are held,
+// In a child: the handlers, signals sent to itself while signals are held,
 // then the end of the hold.
-Outcome sendWhileHeld(int signal, bool ignoredAtStart) {
+Outcome sendWhileHeld(std::vector<int> signals, bool ignoredAtStart) {
   int out[2];
   if (pipe(out) != 0) return {};
   pid_t child = fork();
   if (child == 0) {
     ::close(out[0]);
-    if (ignoredAtStart) ::signal(signal, SIG_IGN);
+    if (ignoredAtStart) ::signal(signals[0], SIG_IGN);
     runtime::deferTerminationSignals();
     {
       runtime::TerminationSignalsHeld held;
-      kill(getpid(), signal);
+      for (int signal : signals) kill(getpid(), signal);
       if (::write(out[1], "1", 1) != 1) _exit(3);
     }
     if (::write(out[1], "2", 1) != 1) _exit(3);
@@ -46,24 +48,49 @@ Outcome sendWhileHeld(int signal, bool ignoredAtStart) {
   return outcome;
 }
 
+bool endedBy(const Outcome& outcome, int signal) {
+  return WIFSIGNALED(outcome.status) && WTERMSIG(outcome.status) == signal;
+}
+
+bool endedNormally(const Outcome& outcome) { return WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0; }
+
+// Every signal that would end the run, the real-time ones included.
 TEST(TerminationSignals, TakeEffectWhenTheHeldWriteIsDone) {
-  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
-    Outcome outcome = sendWhileHeld(signal, false);
+  std::vector<int> expected = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+                               SIGVTALRM, SIGPROF, SIGIO,   SIGXCPU, SIGPWR,  SIGSTKFLT};
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) expected.push_back(number);
+  std::vector<int> ending;
+  for (int signal : runtime::terminationSignals())
+    if (signal != SIGTSTP) ending.push_back(signal);
+  std::sort(expected.begin(), expected.end());
+  std::sort(ending.begin(), ending.end());
+  EXPECT_EQ(ending, expected);
+  for (int signal : ending) {
+    Outcome outcome = sendWhileHeld({signal}, false);
     EXPECT_EQ(outcome.written, "1") << signal;
-    EXPECT_TRUE(WIFSIGNALED(outcome.status) && WTERMSIG(outcome.status) == signal) << signal;
+    EXPECT_TRUE(endedBy(outcome, signal)) << signal;
   }
 }
 
 TEST(TerminationSignals, StopWaitsAndTheRunGoesOnWhenContinued) {
-  Outcome outcome = sendWhileHeld(SIGTSTP, false);
+  Outcome outcome = sendWhileHeld({SIGTSTP}, false);
   EXPECT_EQ(outcome.written, "12");
-  EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0);
+  EXPECT_TRUE(endedNormally(outcome));
+}
+
+// A stop that comes first does not make the run forget the end that follows.
+TEST(TerminationSignals, EverySignalOfTheHoldTakesEffect) {
+  Outcome outcome = sendWhileHeld({SIGTSTP, SIGUSR1}, false);
+  EXPECT_EQ(outcome.written, "1");
+  EXPECT_TRUE(endedBy(outcome, SIGUSR1));
 }
 
 TEST(TerminationSignals, IgnoredAtStartStayIgnored) {
-  Outcome outcome = sendWhileHeld(SIGHUP, true);
-  EXPECT_EQ(outcome.written, "12");
-  EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0);
+  for (int signal : {SIGHUP, SIGUSR1}) {
+    Outcome outcome = sendWhileHeld({signal}, true);
+    EXPECT_EQ(outcome.written, "12") << signal;
+    EXPECT_TRUE(endedNormally(outcome)) << signal;
+  }
 }
 
 }  // namespace

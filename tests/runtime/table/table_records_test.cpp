@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "dbf_builder.h"
 #include "runtime/clock.h"
 #include "runtime/settings.h"
@@ -389,6 +391,14 @@ TEST_F(RecordTest, UnreadableRowVersionGivesZero) {
   EXPECT_EQ(littleEndian(file, kStampedHeader + 13, 8), 0u);
 }
 
+// The whole file through the current table's own handle: the open is exclusive.
+std::string currentTableFile(size_t size) {
+  std::string file(size + 1, '\0');
+  IoResult read = systemFileCalls().readAt(currentTable()->tableFile.get(), 0, file.data(), file.size());
+  file.resize(read.count);
+  return file;
+}
+
 // A failed or short descriptor write is the write error of the record: the
 // record stays changed and unwritten, and the header keeps its bytes.
 TEST_F(RecordTest, FailedRowVersionWriteLeavesTheRecordPending) {
@@ -408,11 +418,9 @@ TEST_F(RecordTest, FailedRowVersionWriteLeavesTheRecordPending) {
     RaisedError ended = errorThatEnds(assignAndSkipWithWritesFailing, [&] {
       pending = currentTable()->recordChanged;
       record = currentTable()->recordNumber;
-      writesSeen = writes;
-      // Through the table's own handle: the open is exclusive.
-      file.assign(original.size() + 1, '\0');
-      IoResult read = systemFileCalls().readAt(currentTable()->tableFile.get(), 0, file.data(), file.size());
-      file.resize(read.count);
+      // A short write is followed by the write that puts its part back.
+      writesSeen = c.result.count > 0 ? writes - 1 : writes;
+      file = currentTableFile(original.size());
     });
     EXPECT_EQ(fieldsOf(ended), (ErrorFields{"DBFNTX/24/1011", c.reported, path("katalog.dbf"), "", "DBSKIP"}));
     EXPECT_TRUE(pending);
@@ -420,6 +428,151 @@ TEST_F(RecordTest, FailedRowVersionWriteLeavesTheRecordPending) {
     EXPECT_EQ(writesSeen, 1);
     EXPECT_EQ(file, original);
     DBCLOSEALL();
+  }
+}
+
+// The write at cutAt transfers its first cutKept bytes, really, and reports
+// cutOsCode; the writes after it report failedAfterCut, or pass when it is
+// success.
+uint64_t cutAt = 0;
+size_t cutKept = 0;
+unsigned cutOsCode = 0;
+IoResult failedAfterCut;
+bool cut = false;
+
+IoResult writeCutOnce(FileHandle file, uint64_t offset, const void* buffer, size_t count) {
+  if (cut && failedAfterCut.osCode != 0) return failedAfterCut;
+  if (cut || offset != cutAt) return systemFileCalls().writeAt(file, offset, buffer, count);
+  cut = true;
+  IoResult part = systemFileCalls().writeAt(file, offset, buffer, cutKept);
+  return {part.count, cutOsCode};
+}
+
+// A write that stops part-way, inside the record or inside the row-version
+// descriptor: what reached the file goes back to the stored bytes (the
+// enciphered mark "D" as stored, not as read), and the record stays pending
+// with the write error. A descriptor written whole before the record keeps
+// its advanced counter, as when the record write fails at once. Closing
+// writes the record whole.
+TEST_F(RecordTest, WriteThatStopsPartWayPutsTheStoredBytesBack) {
+  DbfBuilder table = stampedTable();
+  table.records[0][0] = 'D';
+  const std::string original = table.bytes();
+  const uint64_t descriptorAt = 32 * 3;
+  struct Case {
+    uint64_t at;
+    size_t kept;
+  };
+  const Case cases[] = {{kStampedHeader, 1},  {kStampedHeader, kStampedRecord / 2}, {kStampedHeader, kStampedRecord - 1},
+                        {descriptorAt, 1},    {descriptorAt, 16},                   {descriptorAt, 31}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "at " << c.at << " kept " << c.kept);
+    ASSERT_TRUE(open("katalog.dbf", table));
+    cutAt = c.at, cutKept = c.kept, cutOsCode = kOsFileTooLarge, failedAfterCut = {}, cut = false;
+    bool pending = false;
+    std::string file;
+    RaisedError ended = errorThatEnds(
+        [] {
+          DBGOTOP();
+          fieldPut("PFAD", "neu");
+          fileCalls().writeAt = writeCutOnce;
+          DBSKIP();
+        },
+        [&] {
+          pending = currentTable()->recordChanged;
+          file = currentTableFile(original.size());
+          fileCalls().writeAt = systemFileCalls().writeAt;
+          DBCLOSEALL();
+        });
+    EXPECT_EQ(fieldsOf(ended), (ErrorFields{"DBFNTX/24/1011", kOsFileTooLarge, path("katalog.dbf"), "", "DBSKIP"}));
+    EXPECT_TRUE(pending);
+    EXPECT_EQ(file, c.at == descriptorAt ? original : withCounter(original, 42));
+    file = read("katalog.dbf");
+    EXPECT_EQ(file.substr(kStampedHeader, 5), "*neu ");
+    EXPECT_EQ(file.substr(kStampedHeader + kStampedRecord), original.substr(kStampedHeader + kStampedRecord));
+  }
+}
+
+// A record written by a commit and changed again: the bytes put back are
+// those the commit wrote.
+TEST_F(RecordTest, PartWayWriteAfterACommitPutsTheCommittedBytesBack) {
+  openThree();
+  const uint64_t record1 = threeRecords().length();
+  cutAt = record1, cutKept = 7, cutOsCode = kOsDiskFull, failedAfterCut = {}, cut = false;
+  std::string file;
+  RaisedError ended = errorThatEnds(
+      [] {
+        DBGOTOP();
+        fieldPut("PFAD", "erst");
+        DBCOMMITALL();
+        fieldPut("PFAD", "dann");
+        fileCalls().writeAt = writeCutOnce;
+        DBSKIP();
+      },
+      [&] { file = currentTableFile(threeRecords().bytes().size()); });
+  EXPECT_EQ(fieldsOf(ended), (ErrorFields{"DBFNTX/24/1011", kOsDiskFull, path("katalog.dbf"), "", "DBSKIP"}));
+  EXPECT_EQ(file, withRecord(threeRecords(), 1, " erst        1"));
+}
+
+// When the bytes cannot be put back either, the error is the same and the
+// internal log names what may be torn.
+TEST_F(RecordTest, PartWayWriteThatCannotBeUndoneIsLogged) {
+  folder_.enter();
+  const struct {
+    uint64_t at;
+    const char* logged;
+  } cases[] = {{kStampedHeader, "Record 1 of "}, {32 * 3, "The row-version descriptor of "}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(kInternalErrorLogName);
+    ASSERT_TRUE(open("katalog.dbf", stampedTable()));
+    cutAt = c.at, cutKept = 3, cutOsCode = kOsDiskFull, failedAfterCut = {0, kOsIoDevice}, cut = false;
+    RaisedError ended = errorThatEnds([] {
+      DBGOTOP();
+      fieldPut("PFAD", "neu");
+      fileCalls().writeAt = writeCutOnce;
+      DBSKIP();
+    });
+    EXPECT_EQ(fieldsOf(ended), (ErrorFields{"DBFNTX/24/1011", kOsDiskFull, path("katalog.dbf"), "", "DBSKIP"}));
+    EXPECT_NE(read(kInternalErrorLogName).find(c.logged + path("katalog.dbf") + " may be torn"), std::string::npos)
+        << read(kInternalErrorLogName);
+    DBCLOSEALL();
+  }
+}
+
+// The row version goes into the "^" field's own descriptor, counted among
+// all descriptors of the header, the hidden null-flags slot included.
+TEST_F(RecordTest, RowVersionDescriptorCountsTheHiddenSlot) {
+  struct Layout {
+    const char* name;
+    std::vector<const char*> order;  // names of the slots, in their order
+    size_t rowVersionSlot;           // from 0
+  };
+  const Layout layouts[] = {{"null flags first", {"_NullFlags", "PFAD", "RV"}, 2},
+                            {"null flags between", {"PFAD", "_NullFlags", "RV"}, 2},
+                            {"null flags last", {"PFAD", "RV", "_NullFlags"}, 1}};
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    DbfBuilder table;
+    table.version = 0x30;
+    std::string record = " ";
+    for (const std::string name : layout.order) {
+      if (name == "_NullFlags") table.field(name, '0', 1, 0, 0x01), record += '\0';
+      if (name == "PFAD") table.field(name, 'C', 10), record += "alt       ";
+      if (name == "RV") table.field(name, '^', 8), record += std::string(8, '\0');
+    }
+    table.records.assign(4, record);
+    ASSERT_TRUE(open("katalog.dbf", table));
+    DBGOTOP();
+    while (!DBEOF()) {
+      fieldPut("PFAD", "neu");
+      DBSKIP();
+    }
+    DBCLOSEALL();
+    const std::string file = read("katalog.dbf");
+    const size_t header = table.length();
+    std::string expected = table.bytes().substr(0, header);
+    expected[32 + 32 * layout.rowVersionSlot + 24] = 4;
+    EXPECT_EQ(file.substr(0, header), expected);
   }
 }
 

@@ -165,6 +165,10 @@ constexpr int kFailureConsole = 10001;
 // that has no closer Windows number, so that a reported code can be traced.
 void logUnmappedSystemError(const std::string& systemError, unsigned osCode);
 
+// Appends a note and the call stack to the internal-error log: what the
+// runtime could not mend and no error record tells. note ends in a line break.
+void noteInInternalLog(const std::string& note);
+
 // File name of the internal-error log in the current folder.
 extern const char* const kInternalErrorLogName;
 
