@@ -53,6 +53,11 @@ class Run:
     def __init__(self, exit_code, screen, elapsed, stdout, stderr):
         self.exit_code = exit_code
         self.display = list(screen.display)
+        # (row, column) of every cell shown with other than the default
+        # attributes: a colour, bold, underline, reverse and the like.
+        default = screen.default_char
+        self.styled_cells = [(row, column) for row in range(screen.lines) for column in range(screen.columns)
+                             if screen.buffer[row][column]._replace(data=default.data) != default]
         self.cursor = (screen.cursor.y, screen.cursor.x)
         self.elapsed = elapsed
         self.stdout = stdout
@@ -129,7 +134,7 @@ def run(*args, **kwargs):
 def run_here(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=None,
              keys_when=None, stdout_path=None, answer_cursor=True, claimed_size=None,
              stty=None, type_ahead=b"", job=None, signals_when=None,
-             inspect_terminal=False, binary=None, timed_text=None):
+             inspect_terminal=False, binary=None, timed_text=None, earlier_output=b""):
     """Runs the tool (or the given binary) with args in cwd inside a fresh pty.
 
     start_row: put the terminal cursor on that row (0-based) before the start.
@@ -148,6 +153,7 @@ def run_here(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=Non
     inspect_terminal: fill Run.modes_before, modes_after and left_input.
     timed_text: fill Run.after_text, the time from the moment the screen
     first shows that text to the end of the run.
+    earlier_output: bytes an earlier program sent the terminal, after start_row.
     """
     master, slave = os.openpty()
     claimed_columns, claimed_rows = claimed_size or (columns, rows)
@@ -163,6 +169,7 @@ def run_here(args, cwd, columns=80, rows=25, env=None, timeout=60, start_row=Non
     stream = pyte.ByteStream(screen)
     if start_row is not None:
         stream.feed(("\x1b[%d;1H" % (start_row + 1)).encode())
+    stream.feed(earlier_output)
 
     full_env = environment(env)
     full_env["TERM"] = "xterm"

@@ -36,6 +36,19 @@ class ConsoleCellsTest(TableFolderTest):
             self.assertEqual(run.lines[1 + 2 * index], line)
         self.assertEqual(run.lines[2 * len(cases) + 2], "OK, fertig!")
 
+    def test_text_is_in_the_default_colours_whatever_was_left_set(self):
+        # A prompt of an earlier program that ends in reverse or underline.
+        # The run scrolls the screen: neither its text nor the rows that
+        # scroll in carry the attribute.
+        self.make_table("katalog.dbf", [("C:\\Alt\\bild%d.jpg" % i,) for i in range(8)])
+        for attribute in [b"\x1b[7m", b"\x1b[4m"]:
+            with self.subTest(attribute=attribute):
+                run = terminal.run(["katalog.dbf", "PFAD", "D:\\Neu"], self.folder, rows=10, start_row=9,
+                                   earlier_output=b"$ " + attribute)
+                self.assertEqual(run.exit_code, 0)
+                self.assertIn("OK, fertig!", run.text())
+                self.assertEqual(run.styled_cells, [])
+
 
 @unittest.skipIf(terminal.is_windows_build(), "the Windows box is tested in test_box_windows")
 class BoxTextTest(TableFolderTest):

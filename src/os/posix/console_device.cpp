@@ -159,6 +159,15 @@ class TerminalDevice : public ConsoleSink {
     rows_ = rows;
   }
 
+  // The program before may have left attributes set (reverse, underline, a
+  // colour). The console writes in light grey on black, which on a terminal
+  // is its default colours, so they are reset; the reset goes out with the
+  // first text.
+  void resetAttributes() {
+    static constexpr char kReset[] = "\x1b[0m";
+    keep(std::copy_n(kReset, sizeof kReset - 1, room(sizeof kReset - 1)));
+  }
+
   void putCells(int row, int column, const ConsoleCell* cells, int count, std::string_view text) override {
     char* out = room(kCursorSequenceLength + 3 * static_cast<size_t>(count) + kBlockSlack);
     if (!terminalAt(row, column)) out = putCursor(out, row, column);
@@ -341,6 +350,7 @@ ConsoleGrid setUpConsoleDevice() {
   askCursorPosition(cursorRow, cursorColumn);
 
   device.setSize(columns, rows);
+  device.resetAttributes();
   return ConsoleGrid(columns, rows, cursorRow, cursorColumn);
 }
 

@@ -41,7 +41,7 @@ bool blockLeadsRefusedCharacter(__m128i bytes) {
 
 char16_t terminalCode(char16_t code) {
   code = displayedCode(code);
-  if ((code >= 0x80 && code <= 0x9F) || (code >= 0xD800 && code <= 0xDFFF)) return u'\uFFFD';
+  if ((code >= 0x80 && code <= 0x9F) || (code >= 0xD800 && code <= 0xDFFF) || code >= 0xFFFE) return u'\uFFFD';
   return code;
 }
 

@@ -11,7 +11,8 @@ constexpr size_t kTerminalCodeLength = 3;
 
 // The code a terminal is sent for a console code: the graphic that a cell
 // shows for it (displayedCode), and U+FFFD for a C1 control, which a terminal
-// would obey, and for a lone UTF-16 surrogate, which has no UTF-8 form.
+// would obey, for a lone UTF-16 surrogate, which has no UTF-8 form, and for
+// the non-characters U+FFFE and U+FFFF, which some terminals draw in no column.
 char16_t terminalCode(char16_t code);
 
 // True when terminals draw the code one column wide: Latin, Greek and

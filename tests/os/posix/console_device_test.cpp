@@ -21,7 +21,10 @@ namespace runtime {
 namespace {
 
 struct TerminalRun {
-  std::string output;  // what the child sent to the terminal, after the cursor question
+  // What the child sent to the terminal, after the cursor question and the
+  // reset of the attributes that comes before the first text.
+  std::string output;
+  bool attributesReset = false;
   int exitCode = -1;
 };
 
@@ -79,6 +82,9 @@ TerminalRun runInTerminal(void (*body)(), const std::string& reply) {
   }
   close(slave);
   close(master);
+  const std::string reset = "\x1b[0m";
+  run.attributesReset = seen.compare(0, reset.size(), reset) == 0;
+  if (run.attributesReset) seen.erase(0, reset.size());
   run.output = seen;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
@@ -106,12 +112,14 @@ TEST(ConsoleTerminal, TextGoesToTheAnsweredCursorPositionAndModesAreRestored) {
       },
       "\x1b[5;3R");
   EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.attributesReset);
   EXPECT_EQ(run.output, "\x1b[6;1HHallo");
 }
 
 TEST(ConsoleTerminal, WithoutAnAnswerTheCursorStartsInTheLastRowAndTheBottomScrolls) {
   TerminalRun run = runInTerminal(writeHallo, "");
   EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.attributesReset);
   EXPECT_EQ(run.output, "\x1b[25;1H\nHallo");
 }
 
@@ -148,6 +156,7 @@ TEST(ConsoleTerminal, CursorSequencesOnlyWhereTheBytesWouldLandElsewhere) {
     texts = &c.texts;
     TerminalRun run = runInTerminal(writeTexts, c.reply);
     EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.attributesReset);
     EXPECT_EQ(run.output, c.sent) << c.texts[0];
   }
 }
@@ -161,6 +170,7 @@ TEST(ConsoleTerminal, C1CodesGoOutAsReplacementCharacters) {
       },
       "\x1b[1;1R");
   EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.attributesReset);
   EXPECT_EQ(run.output, "\x1b[2;1Ha\xEF\xBF\xBD" "2Jb\xEF\xBF\xBD\xC3\xA4\xE2\x98\xBA\x1b[2;9H");
 }
 
@@ -212,6 +222,7 @@ TEST(ConsoleTerminal, SwitchedOffWritesNothing) {
       },
       "\x1b[1;1R");
   EXPECT_EQ(run.exitCode, 0);
+  EXPECT_FALSE(run.attributesReset);
   EXPECT_EQ(run.output, "");
 }
 

@@ -30,6 +30,9 @@ TEST(TerminalCode, CellGraphicsAndReplacementForWhatATerminalWouldObeyOrCannotSh
       {0xDC00, 0xFFFD},
       {0xDFFF, 0xFFFD},
       {0xE000, 0xE000},
+      {0xFFFD, 0xFFFD},
+      {0xFFFE, 0xFFFD},
+      {0xFFFF, 0xFFFD},
       {0x2190, 0x2190},  // a cell already in its shown form stays so
   };
   for (const Case& c : cases) EXPECT_EQ(terminalCode(c.code), c.sent) << std::hex << static_cast<int>(c.code);
