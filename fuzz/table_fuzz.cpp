@@ -182,11 +182,12 @@ void walk(const std::string& name) {
   DBCOMMITALL();
 }
 
-// File offset of the row-version counter: bytes 24 to 31 of the descriptor
-// of the first "^" field, at 32 times its position; 0 without such a field.
-uint64_t rowVersionCounterAt(const OpenTable& table) {
-  for (size_t i = 0; i < table.fields.size(); ++i)
-    if (table.fields[i].kind == FieldKind::RowVersion) return 32u * (i + 1) + 24u;
+// File offset of the row-version counter in the file's own bytes: bytes 24
+// to 31 of the first descriptor of type "^", at 32 times its place among all
+// descriptors (hidden ones counted); 0 without such a descriptor.
+uint64_t rowVersionCounterAt(const std::string& file, uint64_t headerLength) {
+  for (uint64_t at = 32; at + 32 <= headerLength && at + 32 <= file.size() && file[at] != '\x0D'; at += 32)
+    if (file[at + 11] == '^') return at + 24;
   return 0;
 }
 
@@ -268,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       headerLength = table->headerLength;
       const std::string name = pathFieldName(*table);
       if (!name.empty()) {
-        counterAt = rowVersionCounterAt(*table);
+        counterAt = rowVersionCounterAt(tableBefore, headerLength);
         walk(name);
       }
     }
