@@ -87,10 +87,9 @@ ErrorHandler ERRORBLOCK(ErrorHandler handler) {
 }
 
 ErrorResult launchError(const ErrorRecord& error) {
-  if (activeHandlerRuns >= kMaxHandlerRuns || installedHandler == nullptr) {
-    if (installedHandler == nullptr) unrecoverableFailure(kFailureRecovery, "Error recovery failure");
+  if (installedHandler == nullptr) unrecoverableFailure(kFailureRecovery, "Error recovery failure");
+  if (activeHandlerRuns >= kMaxHandlerRuns)
     unrecoverableFailure(kFailureRecursion, "Too many recursive error handler calls");
-  }
   ErrorAnswer answer = runHandler(error);
 
   if (error.CANSUBSTITUTE) return {ErrorOutcome::Substitute, answer};
