@@ -1,6 +1,7 @@
 #include "runtime/errors.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "runtime/call_stack.h"
 #include "runtime/clock.h"
@@ -110,8 +111,9 @@ void unrecoverableFailure(int code, const std::string& text) {
   exitProcess(1);
 }
 
-void logUnmappedSystemError(const std::string& systemError, unsigned osCode) {
-  noteInInternalLog("System error " + systemError + " reported as OS code " + std::to_string(osCode) + "\n");
+void logUnmappedSystemError(int systemError, unsigned osCode) {
+  noteInInternalLog("System error " + std::to_string(systemError) + " (" + std::strerror(systemError) +
+                    ") reported as OS code " + std::to_string(osCode) + "\n");
 }
 
 void noteInInternalLog(const std::string& note) { appendInternalLogEntry(note + callStackText()); }

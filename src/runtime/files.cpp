@@ -24,7 +24,7 @@ IoResult writeAt(FileHandle file, uint64_t offset, const void* buffer, size_t co
   return callsInUse.writeAt(file, offset, buffer, count);
 }
 
-unsigned flushFile(FileHandle file) { return callsInUse.flush(file); }
+FileError flushFile(FileHandle file) { return callsInUse.flush(file); }
 
 std::string driveRelativeFolder(std::string folder) {
   if (folder.size() > 263) folder.resize(263);
