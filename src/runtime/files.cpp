@@ -6,8 +6,8 @@ namespace {
 
 constexpr FileCalls kSystemCalls = {systemReadAt, systemWriteAt, systemFlush};
 
-// Filled before any code runs, so that a test build may replace the calls
-// from its own start-up, and a call through the table is only a jump.
+// The calls in use: a table filled before the run starts, so that a test
+// build may replace them from its own start-up.
 FileCalls callsInUse = kSystemCalls;
 
 }  // namespace
