@@ -15,7 +15,7 @@ jobs=${FUZZ_JOBS:-1}
 cxx=${FUZZ_CXX:-$(command -v clang++ || command -v clang++-14 || echo clang++)}
 
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZELTROVAN_FUZZ=ON -DZELTROVAN_SANITIZE=ON -DZELTROVAN_TESTS=OFF >/dev/null
+  -DZELTROVAN_FUZZ=ON -DZELTROVAN_SANITIZE=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target table_fuzz make_corpus -j"$(nproc)"
 
 target=$build/fuzz/table_fuzz

@@ -1,6 +1,7 @@
 #include "runtime/errors.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "runtime/call_stack.h"
 #include "runtime/clock.h"
@@ -87,10 +88,9 @@ ErrorHandler ERRORBLOCK(ErrorHandler handler) {
 }
 
 ErrorResult launchError(const ErrorRecord& error) {
-  if (activeHandlerRuns >= kMaxHandlerRuns || installedHandler == nullptr) {
-    if (installedHandler == nullptr) unrecoverableFailure(kFailureRecovery, "Error recovery failure");
+  if (installedHandler == nullptr) unrecoverableFailure(kFailureRecovery, "Error recovery failure");
+  if (activeHandlerRuns >= kMaxHandlerRuns)
     unrecoverableFailure(kFailureRecursion, "Too many recursive error handler calls");
-  }
   ErrorAnswer answer = runHandler(error);
 
   if (error.CANSUBSTITUTE) return {ErrorOutcome::Substitute, answer};
@@ -111,8 +111,9 @@ void unrecoverableFailure(int code, const std::string& text) {
   exitProcess(1);
 }
 
-void logUnmappedSystemError(const std::string& systemError, unsigned osCode) {
-  noteInInternalLog("System error " + systemError + " reported as OS code " + std::to_string(osCode) + "\n");
+void logUnmappedSystemError(int systemError, unsigned osCode) {
+  noteInInternalLog("System error " + std::to_string(systemError) + " (" + std::strerror(systemError) +
+                    ") reported as OS code " + std::to_string(osCode) + "\n");
 }
 
 void noteInInternalLog(const std::string& note) { appendInternalLogEntry(note + callStackText()); }

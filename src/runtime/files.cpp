@@ -6,8 +6,8 @@ namespace {
 
 constexpr FileCalls kSystemCalls = {systemReadAt, systemWriteAt, systemFlush};
 
-// Filled before any code runs, so that a test build may replace the calls
-// from its own start-up, and a call through the table is only a jump.
+// The calls in use: a table filled before the run starts, so that a test
+// build may replace them from its own start-up.
 FileCalls callsInUse = kSystemCalls;
 
 }  // namespace
@@ -24,7 +24,7 @@ IoResult writeAt(FileHandle file, uint64_t offset, const void* buffer, size_t co
   return callsInUse.writeAt(file, offset, buffer, count);
 }
 
-unsigned flushFile(FileHandle file) { return callsInUse.flush(file); }
+FileError flushFile(FileHandle file) { return callsInUse.flush(file); }
 
 std::string driveRelativeFolder(std::string folder) {
   if (folder.size() > 263) folder.resize(263);

@@ -65,7 +65,8 @@ TEST_F(FilesTest, OpenRefusalsCarryWindowsCodes) {
     for (FileShare share : {FileShare::None, FileShare::ReadWrite}) {
       OpenResult result = keep(openExistingFile(path(c.name), share));
       EXPECT_EQ(result.handle, kNoFile) << c.name;
-      EXPECT_EQ(result.osCode, c.osCode) << c.name;
+      EXPECT_EQ(result.error.osCode, c.osCode) << c.name;
+      EXPECT_EQ(result.error.unmappedError, 0) << c.name;
     }
   }
 }
@@ -85,10 +86,10 @@ TEST_F(FilesTest, SharingDecidesWhichSecondOpenSucceeds) {
   for (const Case& c : cases) {
     OpenResult first = openExistingFile(path("t.dbf"), c.first);
     ASSERT_NE(first.handle, kNoFile);
-    EXPECT_EQ(first.osCode, 0u);
+    EXPECT_EQ(first.error.osCode, 0u);
     OpenResult second = openExistingFile(path("t.dbf"), c.second);
     EXPECT_EQ(second.handle != kNoFile, c.secondOpens);
-    EXPECT_EQ(second.osCode, c.secondOpens ? 0u : unsigned(kOsSharingViolation));
+    EXPECT_EQ(second.error.osCode, c.secondOpens ? 0u : unsigned(kOsSharingViolation));
     closeFile(second.handle);
     closeFile(first.handle);
   }
@@ -104,23 +105,23 @@ TEST_F(FilesTest, PositionalReadAndWrite) {
   EXPECT_EQ(writeAt(file, 0, "abc", 3).count, 3u);
   IoResult put = writeAt(file, 5, "xyz", 3);
   EXPECT_EQ(put.count, 3u);
-  EXPECT_EQ(put.osCode, 0u);
+  EXPECT_EQ(put.error.osCode, 0u);
   EXPECT_EQ(fileSize(file), 8u);
 
   char buffer[16] = {};
   IoResult got = readAt(file, 1, buffer, sizeof buffer);  // stops short at the end
   EXPECT_EQ(got.count, 7u);
-  EXPECT_EQ(got.osCode, 0u);
+  EXPECT_EQ(got.error.osCode, 0u);
   EXPECT_EQ(std::string(buffer, 7), std::string("bc\0\0xyz", 7));
 
   got = readAt(file, 8, buffer, 4);
   EXPECT_EQ(got.count, 0u);
-  EXPECT_EQ(got.osCode, 0u);
+  EXPECT_EQ(got.error.osCode, 0u);
   got = readAt(file, 100, buffer, 4);
   EXPECT_EQ(got.count, 0u);
-  EXPECT_EQ(got.osCode, 0u);
+  EXPECT_EQ(got.error.osCode, 0u);
 
-  EXPECT_EQ(flushFile(file), 0u);
+  EXPECT_EQ(flushFile(file).osCode, 0u);
 }
 
 TEST_F(FilesTest, OffsetsBeyondFourGigabytes) {
@@ -156,20 +157,20 @@ TEST_F(FilesTest, CreateLogEmptiesAndHoldsWithoutSharing) {
   write("log.htm", "old content");
   OpenResult created = keep(createLogFile(path("log.htm")));
   ASSERT_NE(created.handle, kNoFile);
-  EXPECT_EQ(created.osCode, 0u);
+  EXPECT_EQ(created.error.osCode, 0u);
   EXPECT_EQ(fileSize(created.handle), 0u);
 
   for (FileShare share : {FileShare::None, FileShare::ReadWrite}) {
     OpenResult second = keep(openExistingFile(path("log.htm"), share));
     EXPECT_EQ(second.handle, kNoFile);
-    EXPECT_EQ(second.osCode, unsigned(kOsSharingViolation));
+    EXPECT_EQ(second.error.osCode, unsigned(kOsSharingViolation));
   }
   EXPECT_EQ(keep(createLogFile(path("log.htm"))).handle, kNoFile);
   EXPECT_EQ(keep(openLogFile(path("log.htm"))).handle, kNoFile);
 
   OpenResult fresh = keep(createLogFile(path("new.htm")));
   ASSERT_NE(fresh.handle, kNoFile);
-  EXPECT_EQ(fresh.osCode, 0u);
+  EXPECT_EQ(fresh.error.osCode, 0u);
   EXPECT_TRUE(fs::is_regular_file(folder_ / "new.htm"));
 }
 
@@ -184,7 +185,7 @@ TEST_F(FilesTest, CreateLogLeavesWhatItMayNotReplace) {
   for (const char* name : {"shared.htm", "ErrorLog.Htm", "readonly.htm"}) {
     OpenResult result = keep(createLogFile(path(name)));
     EXPECT_EQ(result.handle, kNoFile) << name;
-    EXPECT_NE(result.osCode, 0u) << name;
+    EXPECT_NE(result.error.osCode, 0u) << name;
   }
   EXPECT_EQ(read("shared.htm"), "kept");
   EXPECT_EQ(read("readonly.htm"), "kept");
@@ -242,7 +243,7 @@ TEST_F(FilesTest, HiddenAndSystemFilesAreNeitherSeenNorReplaced) {
     EXPECT_FALSE(logFileExists(path("log.htm")));
     OpenResult result = keep(createLogFile(path("log.htm")));
     EXPECT_EQ(result.handle, kNoFile);
-    EXPECT_EQ(result.osCode, unsigned(kOsAccessDenied));
+    EXPECT_EQ(result.error.osCode, unsigned(kOsAccessDenied));
     EXPECT_EQ(GetFileAttributesW(wide.c_str()) & attribute, attribute);
     SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(read("log.htm"), "kept");
@@ -366,11 +367,36 @@ TEST_F(FilesTest, LocksRefusedAsUnsupportedAreDoneWithout) {
     for (FileShare share : {FileShare::None, FileShare::ReadWrite}) {
       OpenResult opened = openExistingFile(path("t.dbf"), share);
       EXPECT_EQ(opened.handle != kNoFile, c.osCode == 0) << c.wholeFile << " " << c.record;
-      EXPECT_EQ(opened.osCode, c.osCode) << c.wholeFile << " " << c.record;
+      EXPECT_EQ(opened.error.osCode, c.osCode) << c.wholeFile << " " << c.record;
       closeFile(opened.handle);
     }
   }
   lockCalls() = saved;
+}
+
+// An errno without a Windows number goes along with the general failure, for
+// the trace of the error that reports it; a mapped one does not.
+TEST_F(FilesTest, SystemErrorWithoutAWindowsNumberComesAlong) {
+  ASSERT_EQ(mkfifo(path("fifo.dbf").c_str(), 0666), 0);
+  FileHandle fifo = keep(openExistingFile(path("fifo.dbf"), FileShare::None)).handle;
+  ASSERT_NE(fifo, kNoFile);
+  char byte = 0;
+  IoResult read = readAt(fifo, 0, &byte, 1);  // a FIFO has no offsets
+  EXPECT_EQ(read.count, 0u);
+  EXPECT_EQ(read.error.osCode, unsigned(kOsGenFailure));
+  EXPECT_EQ(read.error.unmappedError, ESPIPE);
+  FileError flushed = flushFile(fifo);  // EINVAL: nothing to force to disk
+  EXPECT_EQ(flushed.osCode, unsigned(kOsInvalidName));
+  EXPECT_EQ(flushed.unmappedError, 0);
+
+  write("t.dbf", "data");
+  LockCalls saved = lockCalls();
+  lockCalls().wholeFile = [](int, bool) { return errno = EDEADLK, -1; };
+  OpenResult refused = openExistingFile(path("t.dbf"), FileShare::None);
+  lockCalls() = saved;
+  EXPECT_EQ(refused.handle, kNoFile);
+  EXPECT_EQ(refused.error.osCode, unsigned(kOsGenFailure));
+  EXPECT_EQ(refused.error.unmappedError, EDEADLK);
 }
 
 TEST_F(FilesTest, ExactNameWinsOverOtherCase) {
@@ -454,7 +480,7 @@ TEST_F(FilesTest, LocksOfOtherProgramsAreRespected) {
     ASSERT_TRUE(other.locked());
     OpenResult exclusive = openExistingFile(path("t.dbf"), FileShare::None);
     EXPECT_EQ(exclusive.handle, kNoFile) << int(c.lock);
-    EXPECT_EQ(exclusive.osCode, unsigned(kOsSharingViolation)) << int(c.lock);
+    EXPECT_EQ(exclusive.error.osCode, unsigned(kOsSharingViolation)) << int(c.lock);
     OpenResult shared = openExistingFile(path("t.dbf"), FileShare::ReadWrite);
     EXPECT_EQ(shared.handle != kNoFile, c.sharedOpens) << int(c.lock);
     closeFile(shared.handle);

@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <string>
 
 #include "posix/file_locks.h"
@@ -33,9 +32,9 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// errno to Windows system error numbers, here and nowhere else. path is the
-// file concerned, "" where the call had no name.
-//   ENOENT          2 file not found, or 3 path not found when its folder is missing
+// errno to Windows system error numbers, here and nowhere else. An errno
+// without a number of its own goes along with the general failure.
+//   ENOENT          2 file not found (an open tells "path not found" apart)
 //   ENOTDIR         3 path not found (a part of the folder is a file)
 //   EACCES EPERM    5 access denied
 //   EISDIR          5 access denied (a folder opened as a file)
@@ -49,43 +48,45 @@ std::string folderOf(const std::string& path) {
 //   EIO             1117 I/O device error
 //   EFBIG           223 file too large (beyond the file-size limit)
 //   EINVAL          123 invalid name
-//   anything else   31 general failure
-unsigned windowsError(int error, const std::string& path) {
+//   anything else   31 general failure, with the errno
+FileError windowsError(int error) {
   switch (error) {
-    case 0: return kOsSuccess;
-    case ENOENT: {
-      struct stat info;
-      return stat(folderOf(path).c_str(), &info) == 0 ? kOsFileNotFound : kOsPathNotFound;
-    }
-    case ENOTDIR: return kOsPathNotFound;
+    case 0: return {};
+    case ENOENT: return {kOsFileNotFound};
+    case ENOTDIR: return {kOsPathNotFound};
     case EACCES:
     case EPERM:
-    case EISDIR: return kOsAccessDenied;
-    case EWOULDBLOCK: return kOsSharingViolation;
-    case EROFS: return kOsWriteProtect;
+    case EISDIR: return {kOsAccessDenied};
+    case EWOULDBLOCK: return {kOsSharingViolation};
+    case EROFS: return {kOsWriteProtect};
     case ENOSPC:
-    case EDQUOT: return kOsDiskFull;
+    case EDQUOT: return {kOsDiskFull};
     case EMFILE:
-    case ENFILE: return kOsTooManyOpenFiles;
-    case EBADF: return kOsInvalidHandle;
-    case ENAMETOOLONG: return kOsFilenameTooLong;
-    case EEXIST: return kOsAlreadyExists;
-    case EIO: return kOsIoDevice;
-    case EFBIG: return kOsFileTooLarge;
-    case EINVAL: return kOsInvalidName;
-    default:
-      // No closer number: the errno itself is kept for tracing the report.
-      logUnmappedSystemError(std::to_string(error) + " (" + std::strerror(error) + ")", kOsGenFailure);
-      return kOsGenFailure;
+    case ENFILE: return {kOsTooManyOpenFiles};
+    case EBADF: return {kOsInvalidHandle};
+    case ENAMETOOLONG: return {kOsFilenameTooLong};
+    case EEXIST: return {kOsAlreadyExists};
+    case EIO: return {kOsIoDevice};
+    case EFBIG: return {kOsFileTooLarge};
+    case EINVAL: return {kOsInvalidName};
+    default: return {kOsGenFailure, error};
   }
+}
+
+// A failed open of path: a missing name whose folder is missing too is
+// "path not found".
+FileError openFailure(int error, const std::string& path) {
+  struct stat info;
+  if (error == ENOENT && stat(folderOf(path).c_str(), &info) != 0) return {kOsPathNotFound};
+  return windowsError(error);
 }
 
 // A refused lock: another open holding one is a sharing violation, whichever
 // code the lock call gives for it (EWOULDBLOCK from flock, EAGAIN or EACCES
 // from fcntl).
-unsigned windowsLockError(int error, const std::string& path) {
+FileError windowsLockError(int error) {
   bool heldElsewhere = error == EWOULDBLOCK || error == EAGAIN || error == EACCES;
-  return heldElsewhere ? kOsSharingViolation : windowsError(error, path);
+  return heldElsewhere ? FileError{kOsSharingViolation} : windowsError(error);
 }
 
 // "\" is a folder separator; a last part without an exact match is looked up
@@ -139,12 +140,12 @@ int lockFile(int fd, bool exclusive) {
 
 // Locks a descriptor that open() returned, or reports why there is none.
 OpenResult lockOpened(int fd, const std::string& path, bool exclusive) {
-  if (fd < 0) return {kNoFile, windowsError(errno, path)};
+  if (fd < 0) return {kNoFile, openFailure(errno, path)};
   if (int error = lockFile(fd, exclusive)) {
     ::close(fd);
-    return {kNoFile, windowsLockError(error, path)};
+    return {kNoFile, windowsLockError(error)};
   }
-  return {fd, 0};
+  return {fd, {}};
 }
 
 OpenResult openLocked(const std::string& path, int flags, bool exclusive) {
@@ -169,7 +170,7 @@ IoResult transferAll(size_t count, Transfer transfer) {
     ssize_t moved = transfer(result.count);
     if (moved < 0 && errno == EINTR) continue;
     if (moved < 0) {
-      result.osCode = windowsError(errno, "");
+      result.error = windowsError(errno);
       break;
     }
     if (moved == 0) break;
@@ -202,7 +203,7 @@ IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, siz
   // write that the limit would cut is refused before any of it is written.
   rlim_t limit = fileSizeLimit();
   if (limit != RLIM_INFINITY && count > 0 && (offset >= limit || count > limit - offset))
-    return {0, windowsError(EFBIG, "")};
+    return {0, windowsError(EFBIG)};
   TerminationSignalsHeld held;
   const char* bytes = static_cast<const char*>(buffer);
   return transferAll(count, [&](size_t done) {
@@ -210,9 +211,9 @@ IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, siz
   });
 }
 
-unsigned systemFlush(FileHandle file) {
+FileError systemFlush(FileHandle file) {
   TerminationSignalsHeld held;
-  return fsync(static_cast<int>(file)) == 0 ? 0 : windowsError(errno, "");
+  return fsync(static_cast<int>(file)) == 0 ? FileError{} : windowsError(errno);
 }
 
 LockCalls& lockCalls() {
@@ -223,8 +224,8 @@ LockCalls& lockCalls() {
 OpenResult openExistingFile(std::string_view name, FileShare share) {
   std::string path = hostPath(name);
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) return {kNoFile, windowsError(errno, path)};
-  if (S_ISDIR(info.st_mode) || isReadOnly(info)) return {kNoFile, kOsAccessDenied};
+  if (stat(path.c_str(), &info) != 0) return {kNoFile, openFailure(errno, path)};
+  if (S_ISDIR(info.st_mode) || isReadOnly(info)) return {kNoFile, {kOsAccessDenied}};
   return openLocked(path, O_RDWR, share == FileShare::None);
 }
 
@@ -236,8 +237,8 @@ bool logFileExists(std::string_view name) {
 OpenResult openLogFile(std::string_view name) {
   std::string path = logPath(name);
   struct stat info;
-  if (lstat(path.c_str(), &info) != 0) return {kNoFile, windowsError(errno, path)};
-  if (S_ISDIR(info.st_mode) || isReadOnly(info)) return {kNoFile, kOsAccessDenied};
+  if (lstat(path.c_str(), &info) != 0) return {kNoFile, openFailure(errno, path)};
+  if (S_ISDIR(info.st_mode) || isReadOnly(info)) return {kNoFile, {kOsAccessDenied}};
   return lockOpened(openRegularFile(path.c_str(), O_RDWR), path, false);
 }
 
@@ -245,13 +246,13 @@ OpenResult createLogFile(std::string_view name) {
   std::string path = logPath(name);
   struct stat info;
   if (lstat(path.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || isReadOnly(info)))
-    return {kNoFile, kOsAccessDenied};
+    return {kNoFile, {kOsAccessDenied}};
   // Emptied only once the lock is held, so a file open elsewhere stays as it is.
   OpenResult created = lockOpened(openRegularFile(path.c_str(), O_RDWR | O_CREAT), path, true);
   if (created.handle != kNoFile && ftruncate(static_cast<int>(created.handle), 0) != 0) {
-    unsigned code = windowsError(errno, path);
+    FileError error = windowsError(errno);
     ::close(static_cast<int>(created.handle));
-    return {kNoFile, code};
+    return {kNoFile, error};
   }
   return created;
 }

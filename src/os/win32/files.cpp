@@ -20,15 +20,18 @@ std::wstring wideName(std::string_view name) {
 
 HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
+// The system's error numbers are the Windows numbers: none is left unmapped.
+FileError lastError() { return {static_cast<unsigned>(GetLastError()), 0}; }
+
 // Only a disk file is kept: a device such as COM1, AUX or NUL opens like a
 // file, but its first read may never return.
 OpenResult openResult(HANDLE handle) {
-  if (handle == INVALID_HANDLE_VALUE) return {kNoFile, static_cast<unsigned>(GetLastError())};
+  if (handle == INVALID_HANDLE_VALUE) return {kNoFile, lastError()};
   if (GetFileType(handle) != FILE_TYPE_DISK) {
     CloseHandle(handle);
-    return {kNoFile, kOsFileNotFound};
+    return {kNoFile, {kOsFileNotFound, 0}};
   }
-  return {reinterpret_cast<FileHandle>(handle), 0};
+  return {reinterpret_cast<FileHandle>(handle), {}};
 }
 
 OVERLAPPED at(uint64_t offset) {
@@ -53,7 +56,7 @@ IoResult writeWhole(FileHandle file, std::optional<uint64_t> offset, const char*
     DWORD put = 0;
     if (!WriteFile(handleOf(file), bytes + result.count, pieceOf(count - result.count), &put,
                    offset ? &position : nullptr)) {
-      result.osCode = static_cast<unsigned>(GetLastError());
+      result.error = lastError();
       break;
     }
     if (put == 0) break;
@@ -79,7 +82,7 @@ IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t cou
     if (!ReadFile(handleOf(file), bytes + result.count, pieceOf(count - result.count), &got, &position)) {
       DWORD error = GetLastError();
       // A positional read at or past the end fails this way: a short count.
-      if (error != ERROR_HANDLE_EOF) result.osCode = static_cast<unsigned>(error);
+      if (error != ERROR_HANDLE_EOF) result.error = {static_cast<unsigned>(error), 0};
       break;
     }
     if (got == 0) break;
@@ -92,13 +95,11 @@ IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, siz
   return writeWhole(file, offset, static_cast<const char*>(buffer), count);
 }
 
-unsigned systemFlush(FileHandle file) {
-  return FlushFileBuffers(handleOf(file)) ? 0 : static_cast<unsigned>(GetLastError());
-}
+FileError systemFlush(FileHandle file) { return FlushFileBuffers(handleOf(file)) ? FileError{} : lastError(); }
 
 OpenResult openExistingFile(std::string_view name, FileShare share) {
   std::wstring wide = wideName(name);
-  if (isReadOnly(GetFileAttributesW(wide.c_str()))) return {kNoFile, kOsAccessDenied};
+  if (isReadOnly(GetFileAttributesW(wide.c_str()))) return {kNoFile, {kOsAccessDenied, 0}};
   DWORD shareMode = share == FileShare::None ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
   return openResult(CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, shareMode, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -111,7 +112,7 @@ OpenResult createLogFile(std::string_view name) {
   DWORD attributes = GetFileAttributesW(wide.c_str());
   const DWORD kept = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   if (isReadOnly(attributes) || (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kept) != 0))
-    return {kNoFile, kOsAccessDenied};
+    return {kNoFile, {kOsAccessDenied, 0}};
   return openResult(CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
 }

@@ -17,8 +17,9 @@ namespace {
 bool flushTable(OpenTable& table) {
   if (!runSettings().hardCommit || !table.dataWritten) return true;
   table.dataWritten = false;
-  if (unsigned code = flushFile(table.tableFile.get())) {
-    launchError(recordWriteError(table, code));
+  FileError flushed = flushFile(table.tableFile.get());
+  if (flushed.osCode != 0) {
+    launchError(recordWriteError(table, flushed));
     return false;
   }
   return true;

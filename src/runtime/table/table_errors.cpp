@@ -15,6 +15,14 @@ unsigned fileIoOsCode(unsigned osCode) {
   return osCode == kOsAlreadyExists || osCode == kOsPrivilegeNotHeld ? kOsAccessDenied : osCode;
 }
 
+// The OS code of a failed call, as it enters a record. The system's own
+// error behind a general failure goes to the internal log here, once for
+// each record that reports it.
+unsigned reportedOsCode(const FileError& failure) {
+  if (failure.unmappedError != 0) logUnmappedSystemError(failure.unmappedError, failure.osCode);
+  return failure.osCode;
+}
+
 // An error of the table's driver about a file; no operation.
 ErrorRecord driverError(const OpenTable& table, int genCode, int subCode, const std::string& fileName,
                         unsigned osCode, Allows allows) {
@@ -40,28 +48,32 @@ ErrorRecord workAreaError(int genCode, int subCode, const std::string& operation
 
 }  // namespace
 
-ErrorRecord openError(const OpenTable& table, int subCode, const std::string& fileName, unsigned osCode) {
-  return driverError(table, kOpenError, subCode, fileName, openOsCode(osCode), Allows::RetryOrDefault);
+ErrorRecord openError(const OpenTable& table, int subCode, const std::string& fileName, const FileError& failure) {
+  return driverError(table, kOpenError, subCode, fileName, openOsCode(reportedOsCode(failure)),
+                     Allows::RetryOrDefault);
 }
 
 ErrorRecord memoTypeError(const OpenTable& table) {
   return driverError(table, kOpenError, 1056, withoutExtension(table.tableFileName), 0, Allows::Nothing);
 }
 
-ErrorRecord openReadError(const OpenTable& table, unsigned osCode) {
-  return driverError(table, kReadError, 1010, table.tableFileName, osCode, Allows::RetryOrDefault);
+ErrorRecord openReadError(const OpenTable& table, const FileError& failure) {
+  return driverError(table, kReadError, 1010, table.tableFileName, reportedOsCode(failure), Allows::RetryOrDefault);
 }
 
-ErrorRecord corruptionError(const OpenTable& table, const std::string& fileName, unsigned osCode, Allows allows) {
-  return driverError(table, kCorruption, 1012, fileName, osCode, allows);
+ErrorRecord corruptionError(const OpenTable& table, const std::string& fileName, const FileError& failure,
+                            Allows allows) {
+  return driverError(table, kCorruption, 1012, fileName, reportedOsCode(failure), allows);
 }
 
-ErrorRecord recordReadError(const OpenTable& table, unsigned osCode) {
-  return driverError(table, kReadError, 1010, table.tableFileName, fileIoOsCode(osCode), Allows::Nothing);
+ErrorRecord recordReadError(const OpenTable& table, const FileError& failure) {
+  return driverError(table, kReadError, 1010, table.tableFileName, fileIoOsCode(reportedOsCode(failure)),
+                     Allows::Nothing);
 }
 
-ErrorRecord recordWriteError(const OpenTable& table, unsigned osCode) {
-  return driverError(table, kWriteError, 1011, table.tableFileName, fileIoOsCode(osCode), Allows::Nothing);
+ErrorRecord recordWriteError(const OpenTable& table, const FileError& failure) {
+  return driverError(table, kWriteError, 1011, table.tableFileName, fileIoOsCode(reportedOsCode(failure)),
+                     Allows::Nothing);
 }
 
 ErrorRecord fieldTypeError(const OpenTable& table, const std::string& fieldName) {

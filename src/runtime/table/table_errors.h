@@ -1,34 +1,39 @@
 #pragma once
 // The errors that the table engine raises, one builder for each kind: those
 // of the table's driver about a file or a field, and those of the work-area
-// commands ("DBCMD").
+// commands ("DBCMD"). A builder given a file call's failure reports its OS
+// code, and traces in the internal log a system error that the code stands
+// for only as a general failure.
 #include <string>
 
 #include "runtime/errors.h"
+#include "runtime/files.h"
 #include "table/open_table.h"
 
 namespace runtime {
 
 // 21: the table file (1001) or the memo file (1002) cannot be opened; the
 // handler may ask for the open again or let it fail.
-ErrorRecord openError(const OpenTable& table, int subCode, const std::string& fileName, unsigned osCode);
+ErrorRecord openError(const OpenTable& table, int subCode, const std::string& fileName, const FileError& failure);
 
 // 21/1056: the fields need a memo file that the version byte does not name.
 ErrorRecord memoTypeError(const OpenTable& table);
 
 // 23/1010: the header or the descriptors of the table file cannot be read
 // while it is opened; the handler may ask for the read again or let it fail.
-ErrorRecord openReadError(const OpenTable& table, unsigned osCode);
+ErrorRecord openReadError(const OpenTable& table, const FileError& failure);
 
-// 32/1012: a file whose contents cannot be trusted.
-ErrorRecord corruptionError(const OpenTable& table, const std::string& fileName, unsigned osCode, Allows allows);
+// 32/1012: a file whose contents cannot be trusted; failure is that of the
+// read that found it, if any.
+ErrorRecord corruptionError(const OpenTable& table, const std::string& fileName, const FileError& failure,
+                            Allows allows);
 
 // 23/1010: a record of the table file cannot be read whole.
-ErrorRecord recordReadError(const OpenTable& table, unsigned osCode);
+ErrorRecord recordReadError(const OpenTable& table, const FileError& failure);
 
 // 24/1011: a record or a row version cannot be written to the table file, or
 // the file cannot be flushed.
-ErrorRecord recordWriteError(const OpenTable& table, unsigned osCode);
+ErrorRecord recordWriteError(const OpenTable& table, const FileError& failure);
 
 // 33/1020: a value for a field that takes no text; the handler may let it pass.
 ErrorRecord fieldTypeError(const OpenTable& table, const std::string& fieldName);

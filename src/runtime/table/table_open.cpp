@@ -43,7 +43,7 @@ bool openFile(const Opening& opening, const std::string& name, int subCode, Owne
       file = OwnedFile(opened.handle);
       return true;
     }
-    if (!opening.retryAsked(openError(opening.table, subCode, name, opened.osCode))) return false;
+    if (!opening.retryAsked(openError(opening.table, subCode, name, opened.error))) return false;
   }
 }
 
@@ -55,9 +55,9 @@ bool readHeader(const Opening& opening) {
     std::optional<TableVersion> version;
     ErrorRecord error;
     if (read.count < sizeof header) {
-      error = openReadError(table, read.osCode);
+      error = openReadError(table, read.error);
     } else if (!(version = tableVersion(header[0], header[28]))) {
-      error = corruptionError(table, table.tableFileName, read.osCode, Allows::RetryOrDefault);
+      error = corruptionError(table, table.tableFileName, read.error, Allows::RetryOrDefault);
     } else {
       table.tableKind = version->tableKind;
       table.memoKind = version->memoKind;
@@ -82,12 +82,13 @@ bool readFields(const Opening& opening) {
     IoResult read;
     if (!slots.empty()) read = readAt(table.tableFile.get(), kHeaderSize, slots.data(), slots.size());
     if (read.count == needed) break;
-    ErrorRecord error = read.osCode != 0 ? openReadError(table, read.osCode)
-                                         : corruptionError(table, table.tableFileName, 0, Allows::RetryOrDefault);
+    ErrorRecord error = read.error.osCode != 0
+                            ? openReadError(table, read.error)
+                            : corruptionError(table, table.tableFileName, {}, Allows::RetryOrDefault);
     if (!opening.retryAsked(error)) return false;
   }
   if (readDescriptors(slots.data(), slotCount, table)) return true;
-  launchError(corruptionError(table, table.tableFileName, 0, Allows::Default));
+  launchError(corruptionError(table, table.tableFileName, {}, Allows::Default));
   return false;
 }
 
@@ -108,7 +109,7 @@ bool openMemo(const Opening& opening) {
   IoResult read = readAt(table.memoFile.get(), 0, header, sizeof header);
   table.memoBlockSize = memoBlockSize(header, read.count, table.memoKind);
   if (table.memoBlockSize != 0) return true;
-  launchError(corruptionError(table, table.memoFileName, read.osCode, Allows::Nothing));
+  launchError(corruptionError(table, table.memoFileName, read.error, Allows::Nothing));
   return false;
 }
 

@@ -50,8 +50,8 @@ IoResult writeWholeOrNothing(const OpenTable& table, WrittenPart part, uint64_t 
 // Advances the row version kept in bytes 24 to 31 of the first "^" field's
 // descriptor and writes the descriptor back, so that every write-back gets a
 // number of its own. A descriptor that cannot be read gives 0 and is left
-// alone. Returns false, with osCode set, when the descriptor write fails.
-bool advanceRowVersion(const OpenTable& table, uint64_t& version, unsigned& osCode) {
+// alone. Returns false, with failure set, when the descriptor write fails.
+bool advanceRowVersion(const OpenTable& table, uint64_t& version, FileError& failure) {
   uint8_t stored[kDescriptorSize];
   const uint64_t offset = uint64_t{kDescriptorSize} * table.rowVersionDescriptor;
   IoResult read = readAt(table.tableFile.get(), offset, stored, sizeof stored);
@@ -67,13 +67,13 @@ bool advanceRowVersion(const OpenTable& table, uint64_t& version, unsigned& osCo
   putLittleEndian(descriptor + 24, version, 8);
   IoResult written =
       writeWholeOrNothing(table, WrittenPart::RowVersionDescriptor, offset, descriptor, stored, sizeof descriptor);
-  osCode = written.osCode;
+  failure = written.error;
   return written.count == sizeof descriptor;
 }
 
-// Stamps the "=" and "^" fields of the record. Returns false, with osCode
+// Stamps the "=" and "^" fields of the record. Returns false, with failure
 // set, when the row version could not be written to the header.
-bool stampRecord(OpenTable& table, unsigned& osCode) {
+bool stampRecord(OpenTable& table, FileError& failure) {
   if (!table.hasStampFields) return true;  // the usual table: no field to look for
   std::optional<LocalStamp> now;
   std::optional<uint64_t> rowVersion;
@@ -86,7 +86,7 @@ bool stampRecord(OpenTable& table, unsigned& osCode) {
     } else if (field.kind == FieldKind::RowVersion) {
       if (!rowVersion) {
         uint64_t version = 0;
-        if (!advanceRowVersion(table, version, osCode)) return false;
+        if (!advanceRowVersion(table, version, failure)) return false;
         rowVersion = version;
       }
       putLittleEndian(bytes, *rowVersion, 8);
@@ -118,7 +118,7 @@ bool loadRecord(OpenTable& table) {
   if (table.recordLoaded) return true;
   IoResult read = readAt(table.tableFile.get(), recordOffset(table), table.recordBuffer.data(), table.recordLength);
   if (read.count < table.recordLength) {
-    raiseError(recordReadError, table, read.osCode);
+    raiseError(recordReadError, table, read.error);
     return false;
   }
   std::memcpy(table.storedRecord.data(), table.recordBuffer.data(), table.recordLength);
@@ -140,15 +140,15 @@ void markChanged(OpenTable& table) {
 
 bool writeBack(OpenTable& table) {
   if (!table.recordChanged) return true;
-  unsigned osCode = 0;
-  if (!stampRecord(table, osCode)) {
-    raiseError(recordWriteError, table, osCode);
+  FileError failure;
+  if (!stampRecord(table, failure)) {
+    raiseError(recordWriteError, table, failure);
     return false;
   }
   IoResult written = writeWholeOrNothing(table, WrittenPart::Record, recordOffset(table), table.recordBuffer.data(),
                                          table.storedRecord.data(), table.recordLength);
   if (written.count < table.recordLength) {
-    raiseError(recordWriteError, table, written.osCode);
+    raiseError(recordWriteError, table, written.error);
     return false;
   }
   table.storedRecordCurrent = false;

@@ -36,6 +36,7 @@
 
 namespace {
 
+using runtime::FileError;
 using runtime::FileHandle;
 using runtime::IoResult;
 
@@ -142,9 +143,9 @@ IoResult writeAt(FileHandle file, uint64_t offset, const void* buffer, size_t co
 }
 
 // A short flush forces nothing to disk and reports success.
-unsigned flush(FileHandle file) {
-  return withFault(kFlush, unsigned{runtime::kOsIoDevice},
-                   [&](size_t kept) { return kept == kWhole ? runtime::systemFileCalls().flush(file) : 0u; });
+FileError flush(FileHandle file) {
+  return withFault(kFlush, FileError{runtime::kOsIoDevice},
+                   [&](size_t kept) { return kept == kWhole ? runtime::systemFileCalls().flush(file) : FileError{}; });
 }
 
 struct FaultsInstalled {

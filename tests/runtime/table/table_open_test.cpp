@@ -1,6 +1,10 @@
 // Opening a table file: names, errors and the state that each leaves.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include "dbf_builder.h"
 #include "runtime/table/table.h"
 #include "table/table_names.h"
@@ -210,6 +214,39 @@ TEST_F(TableTest, RetryRepeatsTheFailedStep) {
   EXPECT_TRUE(DBUSEAREA(false, std::nullopt, path("katalog.dbf"), std::nullopt, std::nullopt, false));
   EXPECT_EQ(raisedErrors().size(), 2u);
   EXPECT_EQ(currentTable()->recordCount, 2u);
+}
+
+// A system error without a Windows number is reported as a general failure
+// and traced in the internal log, once for each error that reports it: each
+// failed try of a retried read is traced.
+TEST_F(TableTest, SystemErrorWithoutAWindowsNumberIsTracedForEachReport) {
+  static int failures;
+  failures = 2;
+  folder_.enter();
+  write("katalog.dbf", pathTable().bytes());
+  fileCalls().readAt = [](FileHandle file, uint64_t offset, void* buffer, size_t count) {
+    if (offset == 0 && failures > 0) return IoResult{0, {kOsGenFailure, ESPIPE}};
+    if (offset == 0) return IoResult{0, {kOsIoDevice, 0}};
+    return systemFileCalls().readAt(file, offset, buffer, count);
+  };
+  ERRORBLOCK([](const ErrorRecord& error) {
+    raisedErrors().push_back({error, PROCNAME(0)});
+    return ErrorAnswer::ofLogical(--failures >= 0);
+  });
+  EXPECT_FALSE(DBUSEAREA(false, std::nullopt, "katalog.dbf", std::nullopt, std::nullopt, false));
+  ASSERT_EQ(raisedErrors().size(), 3u);
+  EXPECT_EQ(raisedErrors()[0].record.OSCODE, kOsGenFailure);
+  EXPECT_EQ(raisedErrors()[2].record.OSCODE, kOsIoDevice);
+
+  const std::string trace = "System error " + std::to_string(ESPIPE) + " (" + std::strerror(ESPIPE) +
+                            ") reported as OS code 31\nCalled from DBUSEAREA(0)\n";
+  std::string log = read("zeltrovan-internal.log");
+  size_t first = log.find(trace);
+  ASSERT_NE(first, std::string::npos) << log;
+  size_t second = log.find(trace, first + 1);
+  ASSERT_NE(second, std::string::npos) << log;
+  EXPECT_EQ(log.find(trace, second + 1), std::string::npos) << log;
+  EXPECT_EQ(log.find("System error", second + 1), std::string::npos) << log;
 }
 
 TEST_F(TableTest, MissingTableFile) {

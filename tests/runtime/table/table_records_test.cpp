@@ -441,7 +441,7 @@ IoResult failedAfterCut;
 bool cut = false;
 
 IoResult writeCutOnce(FileHandle file, uint64_t offset, const void* buffer, size_t count) {
-  if (cut && failedAfterCut.osCode != 0) return failedAfterCut;
+  if (cut && failedAfterCut.error.osCode != 0) return failedAfterCut;
   if (cut || offset != cutAt) return systemFileCalls().writeAt(file, offset, buffer, count);
   cut = true;
   IoResult part = systemFileCalls().writeAt(file, offset, buffer, cutKept);
@@ -715,7 +715,7 @@ TEST_F(RecordTest, FailedFlushIsReportedOnce) {
         countCalls();
         fileCalls().flush = [](FileHandle) {
           ++flushes;
-          return unsigned{kOsIoDevice};
+          return FileError{kOsIoDevice};
         };
         DBGOTOP();
         fieldPut("PFAD", "neu");

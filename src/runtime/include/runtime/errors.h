@@ -161,9 +161,10 @@ constexpr int kFailureConsole = 10001;
 // ends the process with exit code 1.
 [[noreturn]] void unrecoverableFailure(int code, const std::string& text);
 
-// Notes in the internal-error log the system's own error behind an OS code
-// that has no closer Windows number, so that a reported code can be traced.
-void logUnmappedSystemError(const std::string& systemError, unsigned osCode);
+// Notes in the internal-error log the system's own error (an errno, with its
+// text) behind an OS code that stands for it only as a general failure, so
+// that a reported code can be traced.
+void logUnmappedSystemError(int systemError, unsigned osCode);
 
 // Appends a note and the call stack to the internal-error log: what the
 // runtime could not mend and no error record tells. note ends in a line break.

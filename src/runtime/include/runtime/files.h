@@ -17,14 +17,23 @@ enum class FileShare {
   ReadWrite,  // others may read and write at the same time
 };
 
+// What a file call reports: the Windows system error number, and the system's
+// own error where that has no Windows number of its own and osCode says only
+// "general failure" (31), so that the error raised for it can be traced. On
+// Windows the system's numbers are the Windows numbers: nothing is unmapped.
+struct FileError {
+  unsigned osCode = 0;    // 0 when the system reported success
+  int unmappedError = 0;  // the errno behind osCode 31, or 0
+};
+
 struct OpenResult {
   FileHandle handle = kNoFile;
-  unsigned osCode = 0;  // 0 on success
+  FileError error;
 };
 
 struct IoResult {
   size_t count = 0;
-  unsigned osCode = 0;  // 0 when the system reported success
+  FileError error;
 };
 
 // FOPEN for reading and writing: opens an existing file with the given sharing.
@@ -62,8 +71,8 @@ IoResult writeAt(FileHandle file, uint64_t offset, const void* buffer, size_t co
 void seekToEnd(FileHandle file);
 IoResult writeNext(FileHandle file, std::string_view bytes);
 
-// Forces written data to disk; returns 0 or the system error.
-unsigned flushFile(FileHandle file);
+// Forces written data to disk; returns the system's error, osCode 0 when none.
+FileError flushFile(FileHandle file);
 
 // Size in bytes, 0 when it cannot be read.
 uint64_t fileSize(FileHandle file);
@@ -85,7 +94,7 @@ std::string driveRelativeFolder(std::string folder);
 struct FileCalls {
   IoResult (*readAt)(FileHandle, uint64_t, void*, size_t);
   IoResult (*writeAt)(FileHandle, uint64_t, const void*, size_t);
-  unsigned (*flush)(FileHandle);
+  FileError (*flush)(FileHandle);
 };
 FileCalls& fileCalls();
 // The system's own calls, for a test seam that passes some calls through.
@@ -95,6 +104,6 @@ const FileCalls& systemFileCalls();
 // with them.
 IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t count);
 IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, size_t count);
-unsigned systemFlush(FileHandle file);
+FileError systemFlush(FileHandle file);
 
 }  // namespace runtime
