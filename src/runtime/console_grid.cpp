@@ -188,12 +188,6 @@ const ConsoleCell& ConsoleGrid::cell(int row, int column) const {
   return cells_[at];
 }
 
-void ConsoleGrid::write(std::string_view text, ConsoleSink& sink) {
-  put(text, sink);
-  flush(sink);
-  sink.endOfText();
-}
-
 void ConsoleGrid::writeLine(std::string_view text, ConsoleSink& sink) {
   nextRow(sink);  // the line break, as put takes CR LF
   flush(sink);

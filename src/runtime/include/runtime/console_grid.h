@@ -56,9 +56,8 @@ class ConsoleGrid {
   ConsoleCell& cell(int row, int column);
   const ConsoleCell& cell(int row, int column) const;
 
-  // Writes the text at the cursor and shows it through the sink.
-  void write(std::string_view text, ConsoleSink& sink);
-  // The same for CR LF followed by the text, without joining them first.
+  // Writes a line break (CR LF) and then the text at the cursor, and shows
+  // them through the sink.
   void writeLine(std::string_view text, ConsoleSink& sink);
 
  private:
