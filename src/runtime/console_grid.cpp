@@ -300,17 +300,16 @@ void ConsoleGrid::backspace(ConsoleSink& sink) {
 void ConsoleGrid::nextRow(ConsoleSink& sink) {
   putChangedRun(sink);
   cursorColumn_ = 0;
-  ++cursorRow_;
-  if (cursorRow_ < rows_) return;
-  int missing = cursorRow_ - (rows_ - 1);
-  for (int i = 0; i < missing; ++i) {
-    int& used = usedColumns_[ringRow(0)];
-    std::copy(blankRow_.begin(), blankRow_.begin() + used, rowCells(0));
-    used = 0;
-    if (++topRow_ == rows_) topRow_ = 0;
+  if (cursorRow_ < rows_ - 1) {
+    ++cursorRow_;
+    return;
   }
-  cursorRow_ = rows_ - 1;
-  sink.scrollUp(missing);
+  // The top row becomes the bottom one, blanked.
+  int& used = usedColumns_[ringRow(0)];
+  std::copy(blankRow_.begin(), blankRow_.begin() + used, rowCells(0));
+  used = 0;
+  if (++topRow_ == rows_) topRow_ = 0;
+  sink.scrollUp();
 }
 
 // The run only ever grows by a neighbouring cell; anything else starts a new run.

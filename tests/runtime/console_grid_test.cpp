@@ -29,7 +29,7 @@ class RecordingSink : public ConsoleSink {
     runsWithText.push_back(!text.empty());
     events.push_back("put " + std::to_string(row) + "," + std::to_string(column) + " " + utf16UnitsToUtf8(codes));
   }
-  void scrollUp(int rows) override { events.push_back("scroll " + std::to_string(rows)); }
+  void scrollUp() override { events.push_back("scroll"); }
   void setCursor(int row, int column) override {
     events.push_back("cursor " + std::to_string(row) + "," + std::to_string(column));
   }
@@ -105,13 +105,13 @@ TEST(ConsoleGrid, LineBreakAtTheBottomScrollsBeforeTheText) {
     std::vector<std::string> events;
     std::string bottomRow;
   } cases[] = {
-      {"", {"scroll 1", "cursor 2,0", "cursor 2,0", "end"}, "     "},
-      {"Hallo", {"scroll 1", "cursor 2,0", "put 2,0 Hallo", "scroll 1", "cursor 2,0", "cursor 2,0", "end"}, "     "},
-      {"\n", {"scroll 1", "cursor 2,0", "scroll 1", "cursor 2,0", "cursor 2,0", "end"}, "     "},
-      {"\r", {"scroll 1", "cursor 2,0", "cursor 2,0", "cursor 2,0", "end"}, "     "},
-      {"ab\bc", {"scroll 1", "cursor 2,0", "put 2,0 a ", "cursor 2,1", "put 2,1 c", "cursor 2,2", "end"}, "ac   "},
+      {"", {"scroll", "cursor 2,0", "cursor 2,0", "end"}, "     "},
+      {"Hallo", {"scroll", "cursor 2,0", "put 2,0 Hallo", "scroll", "cursor 2,0", "cursor 2,0", "end"}, "     "},
+      {"\n", {"scroll", "cursor 2,0", "scroll", "cursor 2,0", "cursor 2,0", "end"}, "     "},
+      {"\r", {"scroll", "cursor 2,0", "cursor 2,0", "cursor 2,0", "end"}, "     "},
+      {"ab\bc", {"scroll", "cursor 2,0", "put 2,0 a ", "cursor 2,1", "put 2,1 c", "cursor 2,2", "end"}, "ac   "},
       {"abcdefgh",
-       {"scroll 1", "cursor 2,0", "put 2,0 abcde", "scroll 1", "cursor 2,0", "put 2,0 fgh", "cursor 2,3", "end"},
+       {"scroll", "cursor 2,0", "put 2,0 abcde", "scroll", "cursor 2,0", "put 2,0 fgh", "cursor 2,3", "end"},
        "fgh  "},
   };
   for (const Case& c : cases) {
@@ -322,7 +322,7 @@ TEST(ConsoleGrid, PassingTheBottomScrollsTheWholeGrid) {
   grid.cell(2, 0).code = u'2';
   RecordingSink sink;
   grid.writeLine("2b\r\nxy", sink);
-  EXPECT_EQ(sink.events, (std::vector<std::string>{"cursor 2,0", "put 2,0 2b", "scroll 1", "cursor 2,0", "put 2,0 xy",
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"cursor 2,0", "put 2,0 2b", "scroll", "cursor 2,0", "put 2,0 xy",
                                                   "cursor 2,2", "end"}));
   EXPECT_EQ(rowText(grid, 0), "1   ");
   EXPECT_EQ(rowText(grid, 1), "2b  ");

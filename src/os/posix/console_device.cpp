@@ -182,16 +182,15 @@ class TerminalDevice : public ConsoleSink {
       terminalCursorUnknown();
   }
 
-  // Line feeds at the last row, so that the terminal keeps the rows in its scrollback.
-  void scrollUp(int rows) override {
-    char* out = room(kCursorSequenceLength + 1 + static_cast<size_t>(rows));
+  // A line feed at the last row, so that the terminal keeps the row in its scrollback.
+  void scrollUp() override {
+    char* out = room(kCursorSequenceLength + 1);
     if (terminalKnown_ && terminalRow_ == rows_ - 1) {
       if (terminalColumn_ != 0) *out++ = '\r';
     } else {
       out = putCursor(out, rows_ - 1, 0);
     }
-    *out++ = '\n';  // mostly one row, stored without a loop
-    for (int i = 1; i < rows; ++i) *out++ = '\n';
+    *out++ = '\n';
     keep(out);
     terminalCursorIs(rows_ - 1, 0);
   }

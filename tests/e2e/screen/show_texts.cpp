@@ -53,8 +53,8 @@ class ExplicitPlacementSink : public runtime::ConsoleSink {
     pending_ += cursorSequence(row, column) + encode(cells, count);
     placed_ = false;
   }
-  void scrollUp(int rows) override {
-    pending_ += cursorSequence(rows_ - 1, 0) + std::string(static_cast<size_t>(rows), '\n');
+  void scrollUp() override {
+    pending_ += cursorSequence(rows_ - 1, 0) + "\n";
     placed_ = false;
   }
   void setCursor(int row, int column) override {

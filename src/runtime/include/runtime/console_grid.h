@@ -33,8 +33,8 @@ class ConsoleSink {
   // text as its character itself (printable ASCII and well-formed two-byte
   // UTF-8), text holds those bytes, the cells' codes in UTF-8; otherwise it is empty.
   virtual void putCells(int row, int column, const ConsoleCell* cells, int count, std::string_view text) = 0;
-  // The whole grid moved up by rows; the new bottom rows are blanks in the writing colour.
-  virtual void scrollUp(int rows) = 0;
+  // The whole grid moved up by a row; the new bottom row is blanks in the writing colour.
+  virtual void scrollUp() = 0;
   virtual void setCursor(int row, int column) = 0;
   // Everything put before is due on the screen before the tone.
   virtual void beep() = 0;
