@@ -10,13 +10,16 @@
 namespace runtime {
 namespace {
 
-// Logs every call as one readable line; cell texts in UTF-8.
+// Logs every call as one readable line; cell texts in UTF-8. It shows every
+// code as itself but those in refused.
 class RecordingSink : public ConsoleSink {
  public:
   std::vector<std::string> events;
 
   std::vector<bool> runsWithText;  // per put: whether it came with its text
+  std::u16string refused;
 
+  bool showsAsItself(char16_t code) const override { return refused.find(code) == std::u16string::npos; }
   void putCells(int row, int column, const ConsoleCell* cells, int count, std::string_view text) override {
     std::u16string codes;
     for (int i = 0; i < count; ++i) {
@@ -25,6 +28,7 @@ class RecordingSink : public ConsoleSink {
     }
     if (!text.empty()) {
       EXPECT_EQ(utf8ToUtf16(text), codes) << "the text of a run";
+      for (char16_t code : codes) EXPECT_TRUE(showsAsItself(code)) << "a code in the text of a run";
     }
     runsWithText.push_back(!text.empty());
     events.push_back("put " + std::to_string(row) + "," + std::to_string(column) + " " + utf16UnitsToUtf8(codes));
@@ -146,22 +150,27 @@ TEST(ConsoleGrid, BytesShowAsTheirDisplayedCodes) {
 
 // Printable ASCII goes in by blocks of sixteen bytes where SSE2 is built, and
 // byte by byte elsewhere; any other byte at any place of a block, or past
-// it, still takes its own cell.
+// it, still takes its own cell. Whether the sink shows the two-byte
+// characters as themselves changes nothing here.
 TEST(ConsoleGrid, OtherBytesAmongPlainTextAtEveryPlace) {
   struct Case {
     std::string bytes;
     std::string shown;
-  } others[] = {{"\x01", "\u263A"}, {"\x1F", "\u25BC"}, {"\x7F", "\u2302"}, {"\xC3\xA4", "\u00E4"}, {"~", "~"}};
+  } others[] = {{"\x01", "\u263A"},     {"\x1F", "\u25BC"},     {"\x7F", "\u2302"}, {"\xC3\xA4", "\u00E4"},
+                {"\xC2\x85", "\u0085"}, {"\xCC\x81", "\u0301"}, {"~", "~"}};
   for (const Case& other : others) {
-    for (size_t place = 0; place < 20; ++place) {
-      ConsoleGrid grid(24, 2, 0, 0);
-      RecordingSink sink;
-      std::string before(place, 'a');
-      std::string after(19 - place, ' ');
-      grid.writeLine(before + other.bytes + after, sink);
-      EXPECT_EQ(sink.puts(), std::vector<std::string>{"put 1,0 " + before + other.shown + after}) << place;
-      EXPECT_EQ(rowText(grid, 1), before + other.shown + after + "    ") << place;
-      EXPECT_EQ(grid.cursorColumn(), 20);
+    for (const std::u16string& refused : {std::u16string(), std::u16string(u"\u00E4\u0085\u0301")}) {
+      for (size_t place = 0; place < 20; ++place) {
+        ConsoleGrid grid(24, 2, 0, 0);
+        RecordingSink sink;
+        sink.refused = refused;
+        std::string before(place, 'a');
+        std::string after(19 - place, ' ');
+        grid.writeLine(before + other.bytes + after, sink);
+        EXPECT_EQ(sink.puts(), std::vector<std::string>{"put 1,0 " + before + other.shown + after}) << place;
+        EXPECT_EQ(rowText(grid, 1), before + other.shown + after + "    ") << place;
+        EXPECT_EQ(grid.cursorColumn(), 20);
+      }
     }
   }
 }
@@ -213,35 +222,45 @@ TEST(ConsoleGrid, TwoByteCharactersTakeOneCellUpToTheRowEndAndTheFlush) {
       {1200, std::string(511, 'a') + "\xC3\xA4\xC3\xA4" "b", {"put 1,0 " + std::string(511, 'a') + "\u00E4", "put 1,512 \u00E4b"}},
   };
   for (const Case& c : cases) {
-    ConsoleGrid grid(c.columns, 3, 0, 0);
-    RecordingSink sink;
-    grid.writeLine(c.bytes, sink);
-    EXPECT_EQ(sink.puts(), c.puts) << c.bytes;
+    for (const std::u16string& refused : {std::u16string(), std::u16string(u"\u00E4\u03A9\u0080")}) {
+      ConsoleGrid grid(c.columns, 3, 0, 0);
+      RecordingSink sink;
+      sink.refused = refused;
+      grid.writeLine(c.bytes, sink);
+      EXPECT_EQ(sink.puts(), c.puts) << c.bytes;
+    }
   }
 }
 
-// Printable ASCII and two-byte characters are put as themselves; the sink
-// checks that the text it is given holds the cells' codes.
+// Printable ASCII and the two-byte characters that the sink shows as
+// themselves are put as themselves; the sink checks that the text it is
+// given holds the cells' codes.
 TEST(ConsoleGrid, OnlyRunsPutWhollyAsTheTextsOwnCharactersComeWithTheText) {
   struct Case {
     int columns;
     std::string bytes;
+    std::u16string refused;
     std::vector<bool> withText;
   } cases[] = {
-      {10, "Hallo", {true}},
-      {5, "abcdefghijkl", {true, true, true}},
-      {10, "abc\xC3\xA4\xCE\xA9" "d", {true}},
-      {10, "a\xE6\x9D\xB1", {false}},
-      {10, "ab\x01", {false}},
-      {10, "\x01" "ab", {false}},
-      {10, "ab\bc", {false, true}},
-      {10, "ab\rcd", {true, true}},
-      {10, "ab\acd", {true, true}},
-      {1200, std::string(513, 'a'), {true, true}},
+      {10, "Hallo", u"", {true}},
+      {5, "abcdefghijkl", u"", {true, true, true}},
+      {10, "abc\xC3\xA4\xCE\xA9" "d", u"", {true}},
+      {10, "abc\xC3\xA4\xCE\xA9" "d", u"\u03A9", {false}},
+      {10, "\xCE\xA9" "abc", u"\u03A9", {false}},
+      {5, "abcd\xCE\xA9" "efgh", u"\u03A9", {false, true}},
+      {10, "\xC2\x85", u"", {true}},
+      {10, "a\xE6\x9D\xB1", u"", {false}},
+      {10, "ab\x01", u"", {false}},
+      {10, "\x01" "ab", u"", {false}},
+      {10, "ab\bc", u"", {false, true}},
+      {10, "ab\rcd", u"", {true, true}},
+      {10, "ab\acd", u"", {true, true}},
+      {1200, std::string(513, 'a'), u"", {true, true}},
   };
   for (const Case& c : cases) {
     ConsoleGrid grid(c.columns, 3, 0, 0);
     RecordingSink sink;
+    sink.refused = c.refused;
     grid.writeLine(c.bytes, sink);
     EXPECT_EQ(sink.runsWithText, c.withText) << c.bytes;
   }

@@ -38,6 +38,10 @@ class ScreenBufferDevice : public ConsoleSink {
     rows_ = rows;
   }
 
+  // A cell of the screen buffer shows any code as itself; the text of a run
+  // is not needed, since the cells are written as they are.
+  bool showsAsItself(char16_t) const override { return true; }
+
   void putCells(int row, int column, const ConsoleCell* cells, int count, std::string_view) override {
     buffer_.clear();
     for (int i = 0; i < count; ++i) buffer_.push_back(toCharInfo(cells[i]));

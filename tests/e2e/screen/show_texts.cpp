@@ -49,6 +49,7 @@ class ExplicitPlacementSink : public runtime::ConsoleSink {
  public:
   explicit ExplicitPlacementSink(int rows) : rows_(rows) {}
 
+  bool showsAsItself(char16_t code) const override { return runtime::goesOutAsItself(code); }
   void putCells(int row, int column, const runtime::ConsoleCell* cells, int count, std::string_view) override {
     pending_ += cursorSequence(row, column) + encode(cells, count);
     placed_ = false;

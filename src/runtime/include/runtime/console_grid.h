@@ -29,9 +29,14 @@ char16_t displayedCode(char16_t code);
 class ConsoleSink {
  public:
   virtual ~ConsoleSink() = default;
+  // True when the device shows a cell of this code as the code itself, one
+  // column wide. Printable ASCII always shows so; the grid asks only of the
+  // two-byte codes (0x80 to 0x7FF) that a cell shows as themselves.
+  virtual bool showsAsItself(char16_t code) const = 0;
   // A run of cells in one row. When every cell of the run was put from the
-  // text as its character itself (printable ASCII and well-formed two-byte
-  // UTF-8), text holds those bytes, the cells' codes in UTF-8; otherwise it is empty.
+  // text as its character itself, printable ASCII and well-formed two-byte
+  // UTF-8 for which showsAsItself holds, text holds those bytes, the cells'
+  // codes in UTF-8; otherwise it is empty.
   virtual void putCells(int row, int column, const ConsoleCell* cells, int count, std::string_view text) = 0;
   // The whole grid moved up by a row; the new bottom row is blanks in the writing colour.
   virtual void scrollUp() = 0;
