@@ -278,12 +278,7 @@ void ConsoleGrid::putPlainBytes(std::string_view text, size_t& pos, ConsoleSink&
 void ConsoleGrid::putCharacter(char16_t code, ConsoleSink& sink) {
   rowCells(cursorRow_)[cursorColumn_] = {displayedCode(code), kWritingColour};
   noteUsed(cursorRow_, cursorColumn_ + 1);
-  if (runEnd_ > runStart_ && cursorColumn_ == runEnd_) {
-    ++runEnd_;  // the usual case: the run grows by the cell at its end
-    runText_ = {};
-  } else {
-    markChanged(cursorColumn_, sink);
-  }
+  markChanged(cursorColumn_, sink);
   ++charactersSinceFlush_;
   if (cursorColumn_ == columns_ - 1) {
     nextRow(sink);

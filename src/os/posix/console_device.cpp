@@ -39,11 +39,6 @@ void writeAll(const char* bytes, size_t count) {
 
 // Puts the decimal digits of a value of 0 or more at out.
 char* putDecimal(char* out, int value) {
-  if (value >= 0 && value < 100) {  // every row and column of a usual terminal
-    if (value >= 10) *out++ = static_cast<char>('0' + value / 10);
-    *out++ = static_cast<char>('0' + value % 10);
-    return out;
-  }
   char digits[12];
   int count = 0;
   unsigned rest = value < 0 ? 0u : static_cast<unsigned>(value);
