@@ -3,8 +3,8 @@
 #include <algorithm>
 
 // Printable ASCII is scanned and stored sixteen bytes at a time where SSE2 is
-// built; the loops after the blocks do the same for what is left, and for
-// everything where SSE2 is not built.
+// built (bench/README.md, "Fast paths kept"); the loops after the blocks do
+// the same for what is left, and for everything where SSE2 is not built.
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -240,8 +240,8 @@ void ConsoleGrid::put(std::string_view text, ConsoleSink& sink) {
 // The same as putCharacter for each character, for as many printable ASCII
 // bytes and plain two-byte characters from pos as reach the end of the row or
 // the next flush. They show as themselves, one cell each, so they are stored
-// without a character's own round, and the run they make alone comes with
-// its text.
+// without a character's own round (bench/README.md, "Fast paths kept"), and
+// the run they make alone comes with its text.
 void ConsoleGrid::putPlainBytes(std::string_view text, size_t& pos, ConsoleSink& sink) {
   const size_t room = static_cast<size_t>(std::min(columns_ - cursorColumn_, kCharactersPerFlush - charactersSinceFlush_));
   const size_t start = pos;

@@ -31,9 +31,9 @@ char* putTerminalCode(char* out, char16_t code);
 // A run of cells at out as the terminal is sent it, at most
 // kTerminalCodeLength bytes a cell; returns the end. The text that the grid
 // gives with a run (ConsoleSink::putCells) goes out as it is, since all its
-// characters go out as themselves. Without one every code goes out as
-// putTerminalCode puts it, and oneColumnEach is cleared when a code does not
-// go out as itself.
+// characters go out as themselves (bench/README.md, "Fast paths kept").
+// Without one every code goes out as putTerminalCode puts it, and
+// oneColumnEach is cleared when a code does not go out as itself.
 char* putRun(char* out, const ConsoleCell* cells, int count, std::string_view text, bool& oneColumnEach);
 
 // A whole text, read as the console reads it (readUtf8Character), for a

@@ -83,12 +83,12 @@ class ConsoleGrid {
   int rows_;
   int cursorRow_;
   int cursorColumn_;
-  // Rows are kept as a ring so that a scroll of a full buffer moves no cells.
+  // Rows are kept as a ring: a scroll moves no cells (bench/README.md, "Fast paths kept").
   int topRow_ = 0;
   std::vector<ConsoleCell> cells_;
   std::vector<ConsoleCell> blankRow_;  // what a row that scrolls in holds
   // Per ring row, the columns from 0 on that may hold other cells than
-  // blanks; a row that scrolls in is blanked that far.
+  // blanks; a row that scrolls in is blanked only that far (bench/README.md).
   std::vector<int> usedColumns_;
 
   // The cells changed since the last flush: [runStart_, runEnd_) of the cursor's row.
