@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+// Printable ASCII is scanned and stored sixteen bytes at a time where SSE2 is
+// built (bench/README.md, "Fast paths kept"); the loops after the blocks do
+// the same for what is left, and for everything where SSE2 is not built.
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -22,11 +25,11 @@ constexpr char16_t kControlGraphics[32] = {
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
 
-// Printable ASCII: one byte, one cell, shown as it is.
-bool isPlainByte(char byte) { return byte >= 0x20 && byte < 0x7F; }
+// Printable ASCII: one byte, one cell, shown as it is on every device.
+bool isPrintableAscii(char byte) { return byte >= 0x20 && byte < 0x7F; }
 
 // A well-formed two-byte UTF-8 character at pos: a code from 0x80 to 0x7FF,
-// which a cell shows as itself, in one cell, like a plain byte.
+// which a cell shows as itself, in one cell.
 bool isTwoByteCharacter(std::string_view text, size_t pos) {
   if (pos + 1 >= text.size()) return false;
   const unsigned char first = static_cast<unsigned char>(text[pos]);
@@ -38,6 +41,14 @@ char16_t twoByteCode(std::string_view text, size_t pos) {
   return static_cast<char16_t>((text[pos] & 0x1F) << 6 | (text[pos + 1] & 0x3F));
 }
 
+// The code of a two-byte character at pos that the sink shows as itself, or
+// 0 when there is none. Such a character is put as printable ASCII is.
+char16_t plainTwoByteCode(std::string_view text, size_t pos, const ConsoleSink& sink) {
+  if (!isTwoByteCharacter(text, pos)) return 0;
+  const char16_t code = twoByteCode(text, pos);
+  return sink.showsAsItself(code) ? code : 0;
+}
+
 #ifdef __SSE2__
 // Bit i set when byte i of the sixteen at bytes is printable ASCII.
 unsigned printableMask(const char* bytes) {
@@ -46,25 +57,6 @@ unsigned printableMask(const char* bytes) {
   const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8(0x1F)),
                                           _mm_cmplt_epi8(block, _mm_set1_epi8(0x7F)));
   return static_cast<unsigned>(_mm_movemask_epi8(printable));
-}
-
-// How many of the length bytes from pos on are printable ASCII, up to the
-// first that is not. Sixteen bytes are looked at a time; the last few are
-// the end of a block that ends with them, when the text reaches back that far.
-size_t printableLength(std::string_view text, size_t pos, size_t length) {
-  size_t done = 0;
-  for (; done + 16 <= length; done += 16) {
-    const unsigned mask = printableMask(text.data() + pos + done);
-    if (mask != 0xFFFF) return done + static_cast<size_t>(__builtin_ctz(~mask));
-  }
-  const size_t left = length - done;
-  const size_t end = pos + length;
-  if (left > 0 && end >= 16) {
-    const unsigned mask = printableMask(text.data() + end - 16) >> (16 - left);
-    return done + static_cast<size_t>(__builtin_ctz(~mask));  // bit left of the mask is clear
-  }
-  while (done < length && isPlainByte(text[pos + done])) ++done;
-  return done;
 }
 
 // Cells in the writing colour for sixteen bytes (widen16) or eight (widen8).
@@ -89,33 +81,49 @@ void widen8(ConsoleCell* out, const char* bytes) {
   _mm_storeu_si128(cells, _mm_unpacklo_epi16(codes, colour));
   _mm_storeu_si128(cells + 1, _mm_unpackhi_epi16(codes, colour));
 }
+#endif
 
-// Cells for count printable ASCII bytes. Blocks that would pass the end
-// are moved back to end with it; they store the same cells again.
+// How many of the length bytes from pos on are printable ASCII, up to the
+// first that is not. With SSE2 the last few bytes are looked at as the end
+// of a block that ends with them, when the text reaches back that far.
+size_t printableLength(std::string_view text, size_t pos, size_t length) {
+  size_t done = 0;
+#ifdef __SSE2__
+  for (; done + 16 <= length; done += 16) {
+    const unsigned mask = printableMask(text.data() + pos + done);
+    if (mask != 0xFFFF) return done + static_cast<size_t>(__builtin_ctz(~mask));
+  }
+  const size_t left = length - done;
+  const size_t end = pos + length;
+  if (left > 0 && end >= 16) {
+    const unsigned mask = printableMask(text.data() + end - 16) >> (16 - left);
+    return done + static_cast<size_t>(__builtin_ctz(~mask));  // bit left of the mask is clear
+  }
+#endif
+  while (done < length && isPrintableAscii(text[pos + done])) ++done;
+  return done;
+}
+
+// Cells for count printable ASCII bytes. With SSE2, eight bytes or more go
+// by blocks, and a block that would pass the end is moved back to end with
+// it, storing some cells again.
 void putPlainCells(ConsoleCell* out, const char* bytes, size_t count) {
+#ifdef __SSE2__
   static_assert(sizeof(ConsoleCell) == 4, "a cell is its code, then its attribute, in 32 bits");
   if (count >= 16) {
     size_t done = 0;
     for (; done + 16 <= count; done += 16) widen16(out + done, bytes + done);
     if (done < count) widen16(out + count - 16, bytes + count - 16);
-  } else if (count >= 8) {
+    return;
+  }
+  if (count >= 8) {
     widen8(out, bytes);
     widen8(out + count - 8, bytes + count - 8);
-  } else {
-    for (size_t i = 0; i < count; ++i) out[i] = {static_cast<char16_t>(bytes[i]), kWritingColour};
+    return;
   }
-}
-#else
-size_t printableLength(std::string_view text, size_t pos, size_t length) {
-  size_t done = 0;
-  while (done < length && isPlainByte(text[pos + done])) ++done;
-  return done;
-}
-
-void putPlainCells(ConsoleCell* out, const char* bytes, size_t count) {
+#endif
   for (size_t i = 0; i < count; ++i) out[i] = {static_cast<char16_t>(bytes[i]), kWritingColour};
 }
-#endif
 
 }  // namespace
 
@@ -188,12 +196,6 @@ const ConsoleCell& ConsoleGrid::cell(int row, int column) const {
   return cells_[at];
 }
 
-void ConsoleGrid::write(std::string_view text, ConsoleSink& sink) {
-  put(text, sink);
-  flush(sink);
-  sink.endOfText();
-}
-
 void ConsoleGrid::writeLine(std::string_view text, ConsoleSink& sink) {
   nextRow(sink);  // the line break, as put takes CR LF
   flush(sink);
@@ -205,7 +207,7 @@ void ConsoleGrid::writeLine(std::string_view text, ConsoleSink& sink) {
 void ConsoleGrid::put(std::string_view text, ConsoleSink& sink) {
   size_t pos = 0;
   while (pos < text.size()) {
-    if (isPlainByte(text[pos]) || isTwoByteCharacter(text, pos)) {
+    if (isPrintableAscii(text[pos]) || plainTwoByteCode(text, pos, sink) != 0) {
       putPlainBytes(text, pos, sink);
       continue;
     }
@@ -236,9 +238,10 @@ void ConsoleGrid::put(std::string_view text, ConsoleSink& sink) {
 }
 
 // The same as putCharacter for each character, for as many printable ASCII
-// bytes and two-byte characters from pos as reach the end of the row or the
-// next flush. They show as themselves, one cell each; lines are mostly such
-// text, so they are stored without a character's own round.
+// bytes and plain two-byte characters from pos as reach the end of the row or
+// the next flush. They show as themselves, one cell each, so they are stored
+// without a character's own round (bench/README.md, "Fast paths kept"), and
+// the run they make alone comes with its text.
 void ConsoleGrid::putPlainBytes(std::string_view text, size_t& pos, ConsoleSink& sink) {
   const size_t room = static_cast<size_t>(std::min(columns_ - cursorColumn_, kCharactersPerFlush - charactersSinceFlush_));
   const size_t start = pos;
@@ -250,8 +253,9 @@ void ConsoleGrid::putPlainBytes(std::string_view text, size_t& pos, ConsoleSink&
     putPlainCells(out + length, text.data() + pos, stored);
     pos += stored;
     length += stored;
-    if (length == room || !isTwoByteCharacter(text, pos)) break;
-    out[length++] = {twoByteCode(text, pos), kWritingColour};
+    const char16_t code = length < room ? plainTwoByteCode(text, pos, sink) : 0;
+    if (code == 0) break;
+    out[length++] = {code, kWritingColour};
     pos += 2;
   }
   int count = static_cast<int>(length);
@@ -274,12 +278,7 @@ void ConsoleGrid::putPlainBytes(std::string_view text, size_t& pos, ConsoleSink&
 void ConsoleGrid::putCharacter(char16_t code, ConsoleSink& sink) {
   rowCells(cursorRow_)[cursorColumn_] = {displayedCode(code), kWritingColour};
   noteUsed(cursorRow_, cursorColumn_ + 1);
-  if (runEnd_ > runStart_ && cursorColumn_ == runEnd_) {
-    ++runEnd_;  // the usual case: the run grows by the cell at its end
-    runText_ = {};
-  } else {
-    markChanged(cursorColumn_, sink);
-  }
+  markChanged(cursorColumn_, sink);
   ++charactersSinceFlush_;
   if (cursorColumn_ == columns_ - 1) {
     nextRow(sink);
@@ -306,17 +305,16 @@ void ConsoleGrid::backspace(ConsoleSink& sink) {
 void ConsoleGrid::nextRow(ConsoleSink& sink) {
   putChangedRun(sink);
   cursorColumn_ = 0;
-  ++cursorRow_;
-  if (cursorRow_ < rows_) return;
-  int missing = cursorRow_ - (rows_ - 1);
-  for (int i = 0; i < missing; ++i) {
-    int& used = usedColumns_[ringRow(0)];
-    std::copy(blankRow_.begin(), blankRow_.begin() + used, rowCells(0));
-    used = 0;
-    if (++topRow_ == rows_) topRow_ = 0;
+  if (cursorRow_ < rows_ - 1) {
+    ++cursorRow_;
+    return;
   }
-  cursorRow_ = rows_ - 1;
-  sink.scrollUp(missing);
+  // The top row becomes the bottom one, blanked.
+  int& used = usedColumns_[ringRow(0)];
+  std::copy(blankRow_.begin(), blankRow_.begin() + used, rowCells(0));
+  used = 0;
+  if (++topRow_ == rows_) topRow_ = 0;
+  sink.scrollUp();
 }
 
 // The run only ever grows by a neighbouring cell; anything else starts a new run.

@@ -8,23 +8,17 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "posix/console_text.h"
 #include "posix/termination_signals.h"
 #include "runtime/errors.h"
-#include "runtime/text_encoding.h"
 
 namespace runtime {
 namespace {
@@ -45,11 +39,6 @@ void writeAll(const char* bytes, size_t count) {
 
 // Puts the decimal digits of a value of 0 or more at out.
 char* putDecimal(char* out, int value) {
-  if (value >= 0 && value < 100) {  // every row and column of a usual terminal
-    if (value >= 10) *out++ = static_cast<char>('0' + value / 10);
-    *out++ = static_cast<char>('0' + value % 10);
-    return out;
-  }
   char digits[12];
   int count = 0;
   unsigned rest = value < 0 ? 0u : static_cast<unsigned>(value);
@@ -75,80 +64,6 @@ char* putCursor(char* out, int row, int column) {
   return out;
 }
 
-// Extra room after the bytes of a run of cells: printable ASCII is stored
-// sixteen bytes at a time, even where fewer of them are kept.
-constexpr size_t kBlockSlack = 16;
-
-#ifdef __SSE2__
-// The codes of sixteen cells, packed to bytes, and which of them are printable ASCII.
-struct PackedCodes {
-  __m128i bytes;
-  unsigned printable;
-};
-
-PackedCodes packCodes(__m128i first, __m128i second, __m128i third, __m128i fourth) {
-  const __m128i codeMask = _mm_set1_epi32(0xFFFF);
-  const __m128i belowSpace = _mm_set1_epi8(0x1F);
-  const __m128i deleteCode = _mm_set1_epi8(0x7F);
-  // Saturating packs keep every code above 0xFF above 0x7E; signed
-  // compares then count bytes from 0x80 on as below the blank.
-  const __m128i bytes = _mm_packus_epi16(
-      _mm_packs_epi32(_mm_and_si128(first, codeMask), _mm_and_si128(second, codeMask)),
-      _mm_packs_epi32(_mm_and_si128(third, codeMask), _mm_and_si128(fourth, codeMask)));
-  const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowSpace), _mm_cmplt_epi8(bytes, deleteCode));
-  return {bytes, static_cast<unsigned>(_mm_movemask_epi8(printable))};
-}
-#endif
-
-// Puts the codes of the cells from the start that hold printable ASCII, up
-// to count, at out, one byte each, and returns how many there are. Lines are
-// mostly such text, so with SSE2 sixteen cells are tested and packed at once,
-// then the whole groups of four that are left; the last few go one by one.
-int putPrintableCells(char* out, const ConsoleCell* cells, int count) {
-  int done = 0;
-#ifdef __SSE2__
-  static_assert(sizeof(ConsoleCell) == 4, "a cell is its code in the low half of 32 bits");
-  for (; count - done >= 16; done += 16) {
-    const __m128i* block = reinterpret_cast<const __m128i*>(cells + done);
-    const PackedCodes packed = packCodes(_mm_loadu_si128(block), _mm_loadu_si128(block + 1),
-                                         _mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), packed.bytes);
-    if (packed.printable != 0xFFFF) return done + __builtin_ctz(~packed.printable);
-  }
-  if (const int groups = (count - done) / 4) {
-    // Code 0 past the groups, which ends the run.
-    const __m128i* block = reinterpret_cast<const __m128i*>(cells + done);
-    const __m128i none = _mm_setzero_si128();
-    const PackedCodes packed = packCodes(_mm_loadu_si128(block), groups > 1 ? _mm_loadu_si128(block + 1) : none,
-                                         groups > 2 ? _mm_loadu_si128(block + 2) : none, none);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), packed.bytes);
-    const int printable = __builtin_ctz(~packed.printable);
-    if (printable < 4 * groups) return done + printable;
-    done += 4 * groups;
-  }
-#endif
-  for (; done < count && cells[done].code >= 0x20 && cells[done].code < 0x7F; ++done)
-    out[done] = static_cast<char>(cells[done].code);
-  return done;
-}
-
-// The cells' codes at out as the terminal is sent them, 1 to 3 bytes each.
-// A cell holds its code as it shows, so printable ASCII and the two-byte
-// codes past the C1 controls go out as they are; the rest take the full rule.
-// Clears allOneColumn when a code may not take exactly one column.
-char* putCodes(char* out, const ConsoleCell* cells, int count, bool& allOneColumn) {
-  int i = 0;
-  while (true) {
-    const int plain = putPrintableCells(out, cells + i, count - i);
-    out += plain;
-    i += plain;
-    if (i == count) return out;
-    const char16_t code = cells[i++].code;
-    if (!takesOneColumn(code)) allOneColumn = false;
-    out = code >= 0xA0 && code < 0x800 ? putUtf8(out, code) : putTerminalCode(out, code);
-  }
-}
-
 // Collects what one text changes, so that it reaches the terminal in one write.
 // It keeps track of where the terminal's cursor stands after the bytes it has
 // sent and places the cursor only where the next bytes would land elsewhere.
@@ -168,30 +83,30 @@ class TerminalDevice : public ConsoleSink {
     keep(std::copy_n(kReset, sizeof kReset - 1, room(sizeof kReset - 1)));
   }
 
+  bool showsAsItself(char16_t code) const override { return goesOutAsItself(code); }
+
   void putCells(int row, int column, const ConsoleCell* cells, int count, std::string_view text) override {
-    char* out = room(kCursorSequenceLength + 3 * static_cast<size_t>(count) + kBlockSlack);
+    char* out = room(kCursorSequenceLength + kTerminalCodeLength * static_cast<size_t>(count));
     if (!terminalAt(row, column)) out = putCursor(out, row, column);
-    bool allOneColumn = true;
-    char* written = text.empty() ? nullptr : putAsWritten(out, text);
-    keep(written ? written : putCodes(out, cells, count, allOneColumn));
+    bool oneColumnEach = true;
+    keep(putRun(out, cells, count, text, oneColumnEach));
     // After a character in the last column terminals differ: some wrap at
     // once, others wait for the next character.
-    if (column + count < columns_ && allOneColumn)
+    if (column + count < columns_ && oneColumnEach)
       terminalCursorIs(row, column + count);
     else
       terminalCursorUnknown();
   }
 
-  // Line feeds at the last row, so that the terminal keeps the rows in its scrollback.
-  void scrollUp(int rows) override {
-    char* out = room(kCursorSequenceLength + 1 + static_cast<size_t>(rows));
+  // A line feed at the last row, so that the terminal keeps the row in its scrollback.
+  void scrollUp() override {
+    char* out = room(kCursorSequenceLength + 1);
     if (terminalKnown_ && terminalRow_ == rows_ - 1) {
       if (terminalColumn_ != 0) *out++ = '\r';
     } else {
       out = putCursor(out, rows_ - 1, 0);
     }
-    *out++ = '\n';  // mostly one row, stored without a loop
-    for (int i = 1; i < rows; ++i) *out++ = '\n';
+    *out++ = '\n';
     keep(out);
     terminalCursorIs(rows_ - 1, 0);
   }

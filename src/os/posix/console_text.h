@@ -4,10 +4,20 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/console_grid.h"
+
 namespace runtime {
 
 // The longest UTF-8 form that putTerminalCode gives for one code.
 constexpr size_t kTerminalCodeLength = 3;
+
+// The rule for what goes to a terminal as itself: true when a terminal is
+// sent the code unchanged (terminalCode keeps it) and draws it one column
+// wide: printable ASCII and the Latin, Greek and Cyrillic letters and signs.
+// C1 codes are replaced; the soft hyphen, combining marks, wide and other
+// codes may take more or fewer columns. The terminal device answers
+// ConsoleSink::showsAsItself with it.
+bool goesOutAsItself(char16_t code);
 
 // The code a terminal is sent for a console code: the graphic that a cell
 // shows for it (displayedCode), and U+FFFD for a C1 control, which a terminal
@@ -15,21 +25,16 @@ constexpr size_t kTerminalCodeLength = 3;
 // the non-characters U+FFFE and U+FFFF, which some terminals draw in no column.
 char16_t terminalCode(char16_t code);
 
-// True when terminals draw the code one column wide: Latin, Greek and
-// Cyrillic letters and signs. Wide, combining and other codes may take more
-// or fewer columns.
-bool takesOneColumn(char16_t code);
-
-// UTF-8 text of printable ASCII and well-formed two-byte characters, put at
-// out as it is when it can go to a terminal so, each character one column
-// wide: when for every character terminalCode keeps the code and
-// takesOneColumn holds. Returns the end, or null for text that cannot; then
-// out holds any of its bytes. It decides by lead bytes, so a few characters
-// that could are refused too.
-char* putAsWritten(char* out, std::string_view text);
-
 // The UTF-8 form of terminalCode(code) at out, 1 to 3 bytes; returns the end.
 char* putTerminalCode(char* out, char16_t code);
+
+// A run of cells at out as the terminal is sent it, at most
+// kTerminalCodeLength bytes a cell; returns the end. The text that the grid
+// gives with a run (ConsoleSink::putCells) goes out as it is, since all its
+// characters go out as themselves (bench/README.md, "Fast paths kept").
+// Without one every code goes out as putTerminalCode puts it, and
+// oneColumnEach is cleared when a code does not go out as itself.
+char* putRun(char* out, const ConsoleCell* cells, int count, std::string_view text, bool& oneColumnEach);
 
 // A whole text, read as the console reads it (readUtf8Character), for a
 // terminal: its line breaks (CR LF, or LF alone) stay as they are, a high

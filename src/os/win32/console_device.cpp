@@ -38,6 +38,10 @@ class ScreenBufferDevice : public ConsoleSink {
     rows_ = rows;
   }
 
+  // A cell of the screen buffer shows any code as itself; the text of a run
+  // is not needed, since the cells are written as they are.
+  bool showsAsItself(char16_t) const override { return true; }
+
   void putCells(int row, int column, const ConsoleCell* cells, int count, std::string_view) override {
     buffer_.clear();
     for (int i = 0; i < count; ++i) buffer_.push_back(toCharInfo(cells[i]));
@@ -46,10 +50,10 @@ class ScreenBufferDevice : public ConsoleSink {
     WriteConsoleOutputW(output, buffer_.data(), {static_cast<SHORT>(count), 1}, {0, 0}, &region);
   }
 
-  // The rows below the lost ones move to the top and the rows they leave are
+  // The rows below the top one move up and the bottom row they leave is
   // filled; Wine refuses the form that moves the whole buffer above row 0.
-  void scrollUp(int rows) override {
-    SMALL_RECT kept = {0, static_cast<SHORT>(rows), static_cast<SHORT>(columns_ - 1), static_cast<SHORT>(rows_ - 1)};
+  void scrollUp() override {
+    SMALL_RECT kept = {0, 1, static_cast<SHORT>(columns_ - 1), static_cast<SHORT>(rows_ - 1)};
     SMALL_RECT whole = {0, 0, static_cast<SHORT>(columns_ - 1), static_cast<SHORT>(rows_ - 1)};
     CHAR_INFO blank = toCharInfo(ConsoleCell{u' ', kWritingColour});
     ScrollConsoleScreenBufferW(output, &kept, &whole, {0, 0}, &blank);

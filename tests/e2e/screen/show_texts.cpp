@@ -49,12 +49,13 @@ class ExplicitPlacementSink : public runtime::ConsoleSink {
  public:
   explicit ExplicitPlacementSink(int rows) : rows_(rows) {}
 
+  bool showsAsItself(char16_t code) const override { return runtime::goesOutAsItself(code); }
   void putCells(int row, int column, const runtime::ConsoleCell* cells, int count, std::string_view) override {
     pending_ += cursorSequence(row, column) + encode(cells, count);
     placed_ = false;
   }
-  void scrollUp(int rows) override {
-    pending_ += cursorSequence(rows_ - 1, 0) + std::string(static_cast<size_t>(rows), '\n');
+  void scrollUp() override {
+    pending_ += cursorSequence(rows_ - 1, 0) + "\n";
     placed_ = false;
   }
   void setCursor(int row, int column) override {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/console.h"
+#include "runtime/text_encoding.h"
 #include "support/temp_folder.h"
 
 namespace runtime {
@@ -174,8 +175,9 @@ TEST(ConsoleTerminal, C1CodesGoOutAsReplacementCharacters) {
   EXPECT_EQ(run.output, "\x1b[2;1Ha\xEF\xBF\xBD" "2Jb\xEF\xBF\xBD\xC3\xA4\xE2\x98\xBA\x1b[2;9H");
 }
 
-// Lines of printable ASCII go out by the block; any other code at any place
-// of a block, or past it, still goes out as itself.
+// The grid takes printable ASCII by blocks of sixteen bytes where SSE2 is
+// built; any other code at any place of a block, or past it, still goes out
+// as itself.
 const char* otherBytes = "";
 
 void writeOtherAtEveryPlace() {
@@ -211,6 +213,38 @@ TEST(ConsoleTerminal, OtherCodesAmongPlainTextAtEveryPlace) {
     for (size_t place = 0; place < 20; ++place) expected += std::string(place, 'a') + other.sent + std::string(19 - place, 'b');
     EXPECT_EQ(withoutCursorSequences(run.output), expected) << other.sent;
   }
+}
+
+// The text without its cursor sequences and line breaks.
+std::string withoutPlacement(const std::string& output) {
+  std::string text;
+  for (char byte : withoutCursorSequences(output))
+    if (byte != '\r' && byte != '\n') text += byte;
+  return text;
+}
+
+// Every code of one or two bytes, among printable ASCII, reaches the terminal
+// in the form it is sent in, both in a line that goes out as its text and in
+// one that goes out cell by cell (it holds a character of three bytes).
+void writeEveryShortCode() {
+  openConsole();
+  for (char16_t code = 0x20; code < 0x800; ++code) {
+    const std::string character = utf16ToUtf8(std::u16string(1, code));
+    QOUT("ab" + character + "cd");
+    QOUT("\xE6\x9D\xB1" "ab" + character + "cd");
+  }
+}
+
+TEST(ConsoleTerminal, EveryShortCodeGoesOutInItsTerminalForm) {
+  TerminalRun run = runInTerminal(writeEveryShortCode, "\x1b[1;1R");
+  EXPECT_EQ(run.exitCode, 0);
+  std::string expected;
+  for (char16_t code = 0x20; code < 0x800; ++code) {
+    const bool c1 = code >= 0x80 && code < 0xA0;
+    const std::string sent = code == 0x7F ? "\u2302" : c1 ? "\uFFFD" : utf16ToUtf8(std::u16string(1, code));
+    expected += "ab" + sent + "cd" + "\xE6\x9D\xB1" "ab" + sent + "cd";
+  }
+  EXPECT_EQ(withoutPlacement(run.output), expected);
 }
 
 TEST(ConsoleTerminal, SwitchedOffWritesNothing) {

@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "runtime/text_encoding.h"
+#include <vector>
 
 namespace runtime {
 namespace {
@@ -38,47 +37,61 @@ TEST(TerminalCode, CellGraphicsAndReplacementForWhatATerminalWouldObeyOrCannotSh
   for (const Case& c : cases) EXPECT_EQ(terminalCode(c.code), c.sent) << std::hex << static_cast<int>(c.code);
 }
 
-TEST(TerminalCode, OneColumnForLatinGreekAndCyrillicButNotForMarksOrWideCodes) {
-  for (char16_t code : {u'A', u'~', u'\u00A0', u'\u00E4', u'\u02FF', u'\u0370', u'\u03A9', u'\u0482', u'\u048A', u'\u052F'})
-    EXPECT_TRUE(takesOneColumn(code)) << std::hex << static_cast<int>(code);
-  for (char16_t code : {u'\u001F', u'\u007F', u'\u0080', u'\u009F', u'\u00AD', u'\u0300', u'\u036F', u'\u0483', u'\u0489',
-                        u'\u0530', u'\u6771', u'\uFFFD'})
-    EXPECT_FALSE(takesOneColumn(code)) << std::hex << static_cast<int>(code);
+TEST(TerminalCode, LatinGreekAndCyrillicGoOutAsThemselvesButNotMarksReplacedOrWideCodes) {
+  for (char16_t code : {u' ', u'A', u'~', u'\u00A0', u'\u00E4', u'\u02FF', u'\u0370', u'\u03A9', u'\u0482', u'\u048A',
+                        u'\u052F'})
+    EXPECT_TRUE(goesOutAsItself(code)) << std::hex << static_cast<int>(code);
+  for (char16_t code : {u'\u0000', u'\u001F', u'\u007F', u'\u0080', u'\u009F', u'\u00AD', u'\u0300', u'\u036F',
+                        u'\u0483', u'\u0489', u'\u0530', u'\u263A', u'\u6771', u'\uFFFD'})
+    EXPECT_FALSE(goesOutAsItself(code)) << std::hex << static_cast<int>(code);
 }
 
-// Every printable ASCII and two-byte character, alone and at every place of
-// texts that span one block, a block and a bit, and several blocks. Whole
-// lead bytes are refused, which costs the signs of U+00A0 to U+00BF, Greek
-// U+0370 to U+037F and Cyrillic U+0480 to U+04BF and U+0500 to U+052F their
-// quick road.
-bool goesOutAsWritten(const std::string& text) {
-  std::string out(text.size(), '?');
-  char* end = putAsWritten(out.data(), text);
-  if (end) {
-    EXPECT_EQ(std::string(out.data(), end), text);
+// What goes out as itself is never replaced on the way.
+TEST(TerminalCode, WhatGoesOutAsItselfKeepsItsCode) {
+  for (unsigned code = 0; code <= 0xFFFF; ++code) {
+    if (goesOutAsItself(static_cast<char16_t>(code))) {
+      EXPECT_EQ(terminalCode(static_cast<char16_t>(code)), code) << std::hex << code;
+    }
   }
-  return end != nullptr;
 }
 
-TEST(TerminalText, GoesOutAsWrittenOnlyWhenEveryCharacterKeepsItsCodeInOneColumn) {
-  for (char16_t code = 0x20; code < 0x800; ++code) {
-    if (code == 0x7F) code = 0x80;
-    const std::string character = utf16ToUtf8(std::u16string(1, code));
-    const bool refusedLead = (code >= 0x80 && code < 0xC0) || (code >= 0x300 && code < 0x380) || (code >= 0x480 && code < 0x4C0) || code >= 0x500;
-    EXPECT_EQ(goesOutAsWritten(character), !refusedLead) << std::hex << static_cast<int>(code);
-    if (!refusedLead) {
-      EXPECT_TRUE(terminalCode(code) == code && takesOneColumn(code)) << std::hex << static_cast<int>(code);
-    }
-    if (code != 0x80 && code != 0x300 && code != 0x489 && code != 0x5D0) continue;
-    for (size_t length : {15u, 16u, 17u, 40u}) {
-      for (size_t place = 0; place + character.size() <= length; ++place) {
-        std::string text(length - character.size(), 'a');
-        text.insert(place, character);
-        EXPECT_FALSE(goesOutAsWritten(text)) << std::hex << static_cast<int>(code) << " at " << place << " of " << length;
-      }
-    }
+std::string sentForCells(const std::u16string& codes, std::string_view text, bool& oneColumnEach) {
+  std::vector<ConsoleCell> cells;
+  for (char16_t code : codes) cells.push_back({code, kWritingColour});
+  std::string out(kTerminalCodeLength * codes.size(), '?');
+  oneColumnEach = true;
+  char* end = putRun(out.data(), cells.data(), static_cast<int>(cells.size()), text, oneColumnEach);
+  return std::string(out.data(), end);
+}
+
+TEST(TerminalText, RunsOfCellsGoOutAsTheirTerminalCodes) {
+  struct Case {
+    std::u16string codes;
+    std::string sent;
+    bool oneColumnEach;
+  } cases[] = {
+      {u"Hallo", "Hallo", true},
+      {u"K\u00E4se \u03A9\u0416", "K\xC3\xA4se \xCE\xA9\xD0\x96", true},
+      {u"a\u0085b", "a\xEF\xBF\xBD" "b", false},
+      {u"e\u0301", "e\xCC\x81", false},
+      {u"x\u00ADy", "x\xC2\xADy", false},
+      {u"\u6771", "\xE6\x9D\xB1", false},
+      {u"\u263A\u2302", "\xE2\x98\xBA\xE2\x8C\x82", false},
+      {std::u16string(1, u'\0') + u"\x1B", "\xE2\x80\x87\xE2\x86\x90", false},  // cells set from outside
+      {u"\xD800\xFFFF", "\xEF\xBF\xBD\xEF\xBF\xBD", false},
+  };
+  for (const Case& c : cases) {
+    bool oneColumnEach = true;
+    EXPECT_EQ(sentForCells(c.codes, {}, oneColumnEach), c.sent) << c.sent;
+    EXPECT_EQ(oneColumnEach, c.oneColumnEach) << c.sent;
   }
-  EXPECT_TRUE(goesOutAsWritten(std::string(40, 'a') + "\xC3\xA4\xCE\xA9\xD0\x96"));
+}
+
+// The grid gives a run its text only when every character in it goes out as itself.
+TEST(TerminalText, RunWithItsTextGoesOutAsTheText) {
+  bool oneColumnEach = false;
+  EXPECT_EQ(sentForCells(u"K\u00E4se", "K\xC3\xA4se", oneColumnEach), "K\xC3\xA4se");
+  EXPECT_TRUE(oneColumnEach);
 }
 
 TEST(TerminalText, ShowsTextAsConsoleCellsAndKeepsItsLineBreaks) {

@@ -29,12 +29,17 @@ char16_t displayedCode(char16_t code);
 class ConsoleSink {
  public:
   virtual ~ConsoleSink() = default;
+  // True when the device shows a cell of this code as the code itself, one
+  // column wide. Printable ASCII always shows so; the grid asks only of the
+  // two-byte codes (0x80 to 0x7FF) that a cell shows as themselves.
+  virtual bool showsAsItself(char16_t code) const = 0;
   // A run of cells in one row. When every cell of the run was put from the
-  // text as its character itself (printable ASCII and well-formed two-byte
-  // UTF-8), text holds those bytes, the cells' codes in UTF-8; otherwise it is empty.
+  // text as its character itself, printable ASCII and well-formed two-byte
+  // UTF-8 for which showsAsItself holds, text holds those bytes, the cells'
+  // codes in UTF-8; otherwise it is empty.
   virtual void putCells(int row, int column, const ConsoleCell* cells, int count, std::string_view text) = 0;
-  // The whole grid moved up by rows; the new bottom rows are blanks in the writing colour.
-  virtual void scrollUp(int rows) = 0;
+  // The whole grid moved up by a row; the new bottom row is blanks in the writing colour.
+  virtual void scrollUp() = 0;
   virtual void setCursor(int row, int column) = 0;
   // Everything put before is due on the screen before the tone.
   virtual void beep() = 0;
@@ -56,9 +61,8 @@ class ConsoleGrid {
   ConsoleCell& cell(int row, int column);
   const ConsoleCell& cell(int row, int column) const;
 
-  // Writes the text at the cursor and shows it through the sink.
-  void write(std::string_view text, ConsoleSink& sink);
-  // The same for CR LF followed by the text, without joining them first.
+  // Writes a line break (CR LF) and then the text at the cursor, and shows
+  // them through the sink.
   void writeLine(std::string_view text, ConsoleSink& sink);
 
  private:
@@ -79,12 +83,12 @@ class ConsoleGrid {
   int rows_;
   int cursorRow_;
   int cursorColumn_;
-  // Rows are kept as a ring so that a scroll of a full buffer moves no cells.
+  // Rows are kept as a ring: a scroll moves no cells (bench/README.md, "Fast paths kept").
   int topRow_ = 0;
   std::vector<ConsoleCell> cells_;
   std::vector<ConsoleCell> blankRow_;  // what a row that scrolls in holds
   // Per ring row, the columns from 0 on that may hold other cells than
-  // blanks; a row that scrolls in is blanked that far.
+  // blanks; a row that scrolls in is blanked only that far (bench/README.md).
   std::vector<int> usedColumns_;
 
   // The cells changed since the last flush: [runStart_, runEnd_) of the cursor's row.
