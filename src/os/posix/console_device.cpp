@@ -18,6 +18,7 @@
 
 #include "posix/console_text.h"
 #include "posix/termination_signals.h"
+#include "posix/transfer.h"
 #include "runtime/errors.h"
 
 namespace runtime {
@@ -27,15 +28,6 @@ constexpr int kCursorReportTimeoutMs = 200;
 
 int terminal = -1;
 
-void writeAll(const char* bytes, size_t count) {
-  size_t done = 0;
-  while (done < count) {
-    ssize_t written = ::write(terminal, bytes + done, count - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // a failed console write is ignored
-    done += static_cast<size_t>(written);
-  }
-}
 
 // Puts the decimal digits of a value of 0 or more at out.
 char* putDecimal(char* out, int value) {
@@ -128,7 +120,8 @@ class TerminalDevice : public ConsoleSink {
 
   void endOfText() override {
     placeCursor();
-    if (pendingLength_ > 0) writeAll(pending_.data(), pendingLength_);
+    // A failed console write is ignored.
+    if (pendingLength_ > 0) writeAll(terminal, pending_.data(), pendingLength_);
     pendingLength_ = 0;
   }
 
@@ -218,7 +211,7 @@ bool askCursorPosition(int& row, int& column) {
   bool complete = false;
   std::string answer;
   if (!holdsUnreadInput()) {
-    writeAll("\x1b[6n", 4);
+    writeAll(terminal, "\x1b[6n", 4);
     complete = readCursorReport(answer);
   }
   tcsetattr(terminal, TCSANOW, &saved);

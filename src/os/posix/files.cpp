@@ -19,6 +19,7 @@
 #include "posix/file_locks.h"
 #include "posix/regular_file.h"
 #include "posix/termination_signals.h"
+#include "posix/transfer.h"
 #include "runtime/ascii.h"
 #include "runtime/errors.h"
 
@@ -161,23 +162,7 @@ std::string logPath(std::string_view name) {
 // Write permission bits decide, for root too, as the read-only attribute does.
 bool isReadOnly(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
-// Repeats a transfer until count bytes are done, the system reports an error
-// or no further byte moves (a short count, no error).
-template <class Transfer>
-IoResult transferAll(size_t count, Transfer transfer) {
-  IoResult result;
-  while (result.count < count) {
-    ssize_t moved = transfer(result.count);
-    if (moved < 0 && errno == EINTR) continue;
-    if (moved < 0) {
-      result.error = windowsError(errno);
-      break;
-    }
-    if (moved == 0) break;
-    result.count += static_cast<size_t>(moved);
-  }
-  return result;
-}
+IoResult ioResult(Transferred transferred) { return {transferred.count, windowsError(transferred.error)}; }
 
 // The file-size limit, read once. A limit lowered from outside later cuts a
 // write part-way; the table engine then puts the record's old bytes back.
@@ -193,9 +178,9 @@ rlim_t fileSizeLimit() {
 
 IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t count) {
   char* bytes = static_cast<char*>(buffer);
-  return transferAll(count, [&](size_t done) {
+  return ioResult(transferAll(count, [&](size_t done) {
     return pread(static_cast<int>(file), bytes + done, count - done, static_cast<off_t>(offset + done));
-  });
+  }));
 }
 
 IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, size_t count) {
@@ -206,9 +191,9 @@ IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, siz
     return {0, windowsError(EFBIG)};
   TerminationSignalsHeld held;
   const char* bytes = static_cast<const char*>(buffer);
-  return transferAll(count, [&](size_t done) {
+  return ioResult(transferAll(count, [&](size_t done) {
     return pwrite(static_cast<int>(file), bytes + done, count - done, static_cast<off_t>(offset + done));
-  });
+  }));
 }
 
 FileError systemFlush(FileHandle file) {
@@ -263,9 +248,7 @@ void seekToEnd(FileHandle file) {
 
 IoResult writeNext(FileHandle file, std::string_view bytes) {
   if (file == kNoFile) return {};
-  return transferAll(bytes.size(), [&](size_t done) {
-    return ::write(static_cast<int>(file), bytes.data() + done, bytes.size() - done);
-  });
+  return ioResult(writeAll(static_cast<int>(file), bytes.data(), bytes.size()));
 }
 
 uint64_t fileSize(FileHandle file) {

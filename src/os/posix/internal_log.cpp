@@ -6,9 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "posix/regular_file.h"
+#include "posix/transfer.h"
 #include "runtime/errors.h"
 
 namespace runtime {
@@ -16,13 +15,7 @@ namespace runtime {
 void appendInternalLog(const std::string& text) {
   int fd = openRegularFile(kInternalErrorLogName, O_WRONLY | O_APPEND | O_CREAT);
   if (fd < 0) return;
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    done += static_cast<size_t>(put);
-  }
+  writeAll(fd, text.data(), text.size());
   ::close(fd);
 }
 

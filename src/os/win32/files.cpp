@@ -46,23 +46,31 @@ DWORD pieceOf(size_t remaining) {
   return remaining > 0x40000000u ? 0x40000000u : static_cast<DWORD>(remaining);
 }
 
-// Repeats WriteFile until count bytes are written, the system reports an
-// error or no further byte moves (a short count, no error); at the offset
-// given, or at the handle's own position without one.
-IoResult writeWhole(FileHandle file, std::optional<uint64_t> offset, const char* bytes, size_t count) {
+// Repeats transfer(done, piece, moved), one ReadFile or WriteFile call of
+// piece bytes from done on, until count bytes have moved, a call fails or a
+// call moves none (a short count, no error).
+template <class Transfer>
+IoResult transferAll(size_t count, Transfer transfer) {
   IoResult result;
   while (result.count < count) {
-    OVERLAPPED position = at(offset.value_or(0) + result.count);
-    DWORD put = 0;
-    if (!WriteFile(handleOf(file), bytes + result.count, pieceOf(count - result.count), &put,
-                   offset ? &position : nullptr)) {
+    DWORD moved = 0;
+    if (!transfer(result.count, pieceOf(count - result.count), moved)) {
       result.error = lastError();
       break;
     }
-    if (put == 0) break;
-    result.count += put;
+    if (moved == 0) break;
+    result.count += moved;
   }
   return result;
+}
+
+// WriteFile of the whole count, at the offset given, or at the handle's own
+// position without one.
+IoResult writeWhole(FileHandle file, std::optional<uint64_t> offset, const char* bytes, size_t count) {
+  return transferAll(count, [&](size_t done, DWORD piece, DWORD& moved) {
+    OVERLAPPED position = at(offset.value_or(0) + done);
+    return WriteFile(handleOf(file), bytes + done, piece, &moved, offset ? &position : nullptr);
+  });
 }
 
 // The system refuses to write a read-only file, but a process with full rights
@@ -74,21 +82,14 @@ bool isReadOnly(DWORD attributes) {
 }  // namespace
 
 IoResult systemReadAt(FileHandle file, uint64_t offset, void* buffer, size_t count) {
-  IoResult result;
   char* bytes = static_cast<char*>(buffer);
-  while (result.count < count) {
-    OVERLAPPED position = at(offset + result.count);
-    DWORD got = 0;
-    if (!ReadFile(handleOf(file), bytes + result.count, pieceOf(count - result.count), &got, &position)) {
-      DWORD error = GetLastError();
-      // A positional read at or past the end fails this way: a short count.
-      if (error != ERROR_HANDLE_EOF) result.error = {static_cast<unsigned>(error), 0};
-      break;
-    }
-    if (got == 0) break;
-    result.count += got;
-  }
-  return result;
+  return transferAll(count, [&](size_t done, DWORD piece, DWORD& moved) {
+    OVERLAPPED position = at(offset + done);
+    if (ReadFile(handleOf(file), bytes + done, piece, &moved, &position)) return TRUE;
+    // A positional read at or past the end fails this way: a short count.
+    moved = 0;
+    return GetLastError() == ERROR_HANDLE_EOF ? TRUE : FALSE;
+  });
 }
 
 IoResult systemWriteAt(FileHandle file, uint64_t offset, const void* buffer, size_t count) {
