@@ -397,7 +397,7 @@ TEST_F(TableTest, CharacterFieldOf300Bytes) {
   ASSERT_TRUE(open("katalog.dbf", builder));
   EXPECT_EQ(currentTable()->fields[0].length, 300);
   EXPECT_EQ(currentTable()->recordLength, 301);
-  EXPECT_EQ(fieldGet("LANG"), std::string(300, 'x'));
+  EXPECT_EQ(readField("LANG"), std::string(300, 'x'));
 }
 
 TEST_F(TableTest, SecondOpenOfTheAreaClosesTheFirstTable) {
