@@ -2,10 +2,11 @@
 // String routines of the runtime. Strings are byte strings; every routine
 // counts, cuts, trims and compares bytes.
 //
-// The walk over the table keeps its strings from record to record, so the
-// routines it calls leave their result in their last argument, a string the
-// caller keeps and whose room is reused. Such a routine is named in camelCase
-// after the routine it stands for, and its comment names that routine.
+// The walk over the table keeps its strings from record to record, so a
+// routine that gives it a string leaves that string in its last argument,
+// which the caller keeps and whose room is reused. Such a routine is named
+// in camelCase after the routine it stands for, and its comment names that
+// routine.
 #include <optional>
 #include <string>
 #include <string_view>
