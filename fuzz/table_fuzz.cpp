@@ -1,5 +1,6 @@
-// libFuzzer target for the table engine: the open of a table and the walk
-// that re-points every stored path, run on real files in a tmpfs folder.
+// libFuzzer target for the table engine: the open of a table and the
+// program's walk that re-points every stored path (rewritePaths, as MAIN
+// runs it), on real files in a tmpfs folder.
 //
 // Input: 4 bytes little-endian table length n, n bytes of table, then the
 // memo file (written under every memo name the engine may look for). When
@@ -14,15 +15,19 @@
 //  - an open that succeeded lays every field (and the null flags) inside
 //    the record length;
 //  - after the walk, commit and close, the table file has its old length
-//    and every changed byte is one that the rewrite of a record may change:
-//    inside the field that the name reaches, inside a field that the engine
-//    stamps on every write ("=" modification time, "^" row version), the
-//    mark byte turned from "D" into "*" or from "E" into " ", or the
-//    field's null bit in "_NullFlags" cleared;
+//    and every changed byte is one that the rewrite of a record may change,
+//    in a record whose stored path holds a file name: inside the field that
+//    the name reaches, inside a field that the engine stamps on every write
+//    ("=" modification time, "^" row version), the mark byte turned from
+//    "D" into "*" or from "E" into " ", or the field's null bit in
+//    "_NullFlags" cleared;
 //  - in the header only the row-version counter (bytes 24 to 31 of the
 //    first "^" field's descriptor) changes, and it has advanced by one for
 //    every record written;
 //  - the memo file is unchanged.
+// Which records hold a file name is read from the stored bytes here, apart
+// from the string routines of the walk, and the records written are counted
+// at the file calls, which the target passes on to the system.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -37,14 +42,16 @@
 #include <string>
 #include <vector>
 
+#include "runtime/call_stack.h"
 #include "runtime/errors.h"
 #include "runtime/field_macro.h"
+#include "runtime/files.h"
 #include "runtime/process.h"
-#include "runtime/settings.h"
 #include "runtime/strings.h"
 #include "runtime/table/table.h"
 #include "table/open_table.h"
 #include "table/work_areas.h"
+#include "zeltrovan.h"
 
 using namespace runtime;
 
@@ -96,11 +103,6 @@ void writeFile(const std::string& name, const uint8_t* data, size_t size) {
   if (!file) std::abort();  // the harness itself failed
 }
 
-struct ByteRange {
-  uint64_t first;
-  uint64_t end;
-};
-
 void failed(const char* what, uint64_t where) {
   std::fprintf(stderr, "table_fuzz: %s (%llu)\n", what, static_cast<unsigned long long>(where));
   std::abort();
@@ -113,14 +115,23 @@ void checkLayout(const OpenTable& table) {
     failed("null flags outside the record", table.nullFlagsOffset);
 }
 
-// What the rewrites so far may change in the table file, taken before each
-// assignment, so that a walk that ends early keeps them: byte ranges, the
-// file offsets of the rewritten records (their marks), the null-flags bytes
-// with the bit that an assignment clears, and the number of records written.
-std::vector<ByteRange> allowed;
+// What the walk may change in the table file: a flag per byte, the file
+// offsets of the records it may rewrite (their marks), the null-flags bytes
+// with the bit that an assignment clears; and the number of records written.
+std::vector<bool> mayChange;
 std::set<uint64_t> rewrittenRecords;
 std::map<uint64_t, uint8_t> clearedBits;
 uint64_t recordsWritten = 0;
+
+// The table file and where its records begin, while the walk runs.
+FileHandle tableFile = kNoFile;
+uint64_t recordsStart = 0;
+
+// The file calls' write, counting the writes of records.
+IoResult countingWrite(FileHandle file, uint64_t offset, const void* bytes, size_t count) {
+  if (file == tableFile && offset >= recordsStart) ++recordsWritten;
+  return systemFileCalls().writeAt(file, offset, bytes, count);
+}
 
 // The first field of that name, as the engine's by-name access finds it.
 const TableField* fieldNamed(const OpenTable& table, const std::string& name) {
@@ -142,43 +153,61 @@ std::string pathFieldName(const OpenTable& table) {
   return "";
 }
 
-// The walk of the tool for the field: read, trim, "/" to "\", last part,
-// assignment when there is a part, next record; then the commit.
-void walk(const std::string& name) {
-  const std::string newFolder = "D:\\Neu\\";
-  const OpenTable* table = currentTable();
-  const TableField pathField = *fieldNamed(*table, name);  // the handler may close the table
-  std::vector<TableField> stamped;
-  for (const TableField& field : table->fields)
-    if (field.kind == FieldKind::ModificationTime || field.kind == FieldKind::RowVersion) stamped.push_back(field);
-  const bool nullable = (pathField.flags & kFieldNullable) != 0;
-  const uint16_t nullFlagsOffset = table->nullFlagsOffset;
-
-  DBGOTOP();
-  for (;;) {
-    if (DBEOF()) break;
-    std::string original = CHARREPL("/", ALLTRIM(fieldGet(name)), "\\");
-    size_t count = NUMTOKEN(original, '\\');
-    std::string lastPart = TOKEN(original, '\\', count);
-    if (count != 0) {
-      table = currentTable();
-      if (table) {
-        uint64_t record = uint64_t{table->headerLength} + uint64_t{table->recordLength} * (table->recordNumber - 1);
-        rewrittenRecords.insert(record);
-        allowed.push_back({record + pathField.offset, record + pathField.offset + storageWidth(pathField)});
-        for (const TableField& field : stamped)
-          allowed.push_back({record + field.offset, record + field.offset + storageWidth(field)});
-        if (nullable) {
-          uint8_t& bits = clearedBits[record + nullFlagsOffset + pathField.nullBit / 8u];
-          bits = static_cast<uint8_t>(bits | 1u << (pathField.nullBit % 8u));
-        }
-      }
-      fieldPut(name, newFolder + lastPart);
-      // A changed record is written by the next move, commit or close.
-      if (currentTable() && currentTable()->recordChanged) ++recordsWritten;
-    }
-    DBSKIP();
+// The characters of a stored path field: its bytes, or the UTF-16 units of
+// a Unicode field.
+std::vector<uint16_t> storedCharacters(const std::string& file, uint64_t at, const TableField& field) {
+  std::vector<uint16_t> characters;
+  if (field.flags & kFieldUnicode) {
+    for (uint64_t i = 0; i < field.length; ++i)
+      characters.push_back(static_cast<uint16_t>(static_cast<uint8_t>(file[at + 2 * i]) |
+                                                 static_cast<uint8_t>(file[at + 2 * i + 1]) << 8));
+  } else {
+    for (uint64_t i = 0; i < field.length; ++i) characters.push_back(static_cast<uint8_t>(file[at + i]));
   }
+  return characters;
+}
+
+// Whether the walk assigns to a record whose path field holds these
+// characters: when a character other than "/" and "\" is left once the
+// blanks at the end and the blanks, TABs, LFs and CRs at the front are cut
+// off. Every character of a Unicode field that is not ASCII becomes bytes
+// that are none of those.
+bool holdsFileName(const std::vector<uint16_t>& characters) {
+  size_t end = characters.size();
+  while (end > 0 && characters[end - 1] == ' ') --end;
+  size_t begin = 0;
+  auto isBlank = [](uint16_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (begin < end && isBlank(characters[begin])) ++begin;
+  for (size_t i = begin; i < end; ++i)
+    if (characters[i] != '/' && characters[i] != '\\') return true;
+  return false;
+}
+
+// Marks what the rewrite of each record that holds a file name may change,
+// from the file as it was before the walk.
+void allowRewrites(const std::string& file, const OpenTable& table, const TableField& pathField) {
+  auto allow = [](uint64_t first, uint64_t size) {
+    for (uint64_t i = first; i < first + size && i < mayChange.size(); ++i) mayChange[i] = true;
+  };
+  for (uint64_t record = table.headerLength; record + table.recordLength <= file.size();
+       record += table.recordLength) {
+    if (!holdsFileName(storedCharacters(file, record + pathField.offset, pathField))) continue;
+    rewrittenRecords.insert(record);
+    allow(record + pathField.offset, storageWidth(pathField));
+    for (const TableField& field : table.fields)
+      if (field.kind == FieldKind::ModificationTime || field.kind == FieldKind::RowVersion)
+        allow(record + field.offset, storageWidth(field));
+    if (pathField.flags & kFieldNullable) {
+      uint8_t& bits = clearedBits[record + table.nullFlagsOffset + pathField.nullBit / 8u];
+      bits = static_cast<uint8_t>(bits | 1u << (pathField.nullBit % 8u));
+    }
+  }
+}
+
+// The walk as MAIN runs it, in a frame of MAIN's; then the commit.
+void walk(const std::string& name) {
+  ProcFrame main("MAIN", 39);
+  rewritePaths(main, compileFieldName(name), "D:\\Neu\\");
   DBCOMMITALL();
 }
 
@@ -224,6 +253,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tableName = folder + "/PFADE.DBF";
   devNull = open("/dev/null", O_WRONLY);
   ERRORBLOCK(fuzzHandler);
+  fileCalls().writeAt = countingWrite;
   std::atexit([] {
     std::string command = "rm -rf '" + folder + "'";
     if (std::system(command.c_str()) != 0) {
@@ -254,7 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::string tableBefore(reinterpret_cast<const char*>(tableBytes), tableSize);
 
-  allowed.clear();
+  mayChange.assign(tableSize, false);
   rewrittenRecords.clear();
   clearedBits.clear();
   recordsWritten = 0;
@@ -270,13 +300,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const std::string name = pathFieldName(*table);
       if (!name.empty()) {
         counterAt = rowVersionCounterAt(tableBefore, headerLength);
-        walk(name);
+        allowRewrites(tableBefore, *table, *fieldNamed(*table, name));
+        tableFile = table->tableFile.get();
+        recordsStart = headerLength;
+        walk(name);  // the handler may close the table
       }
     }
   } catch (const RunEnded&) {
     restoreStderr();
   }
   DBCLOSEALL();
+  tableFile = kNoFile;
   restoreStderr();
   if (chdir(startFolder.c_str()) != 0) std::abort();
 
@@ -290,9 +324,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < tableAfter.size(); ++i) {
     if (tableAfter[i] == tableBefore[i]) continue;
     if (counterInHeader && i >= counterAt && i < counterAt + 8) continue;
-    bool inside = false;
-    for (const ByteRange& range : allowed)
-      if (i >= range.first && i < range.end) inside = true;
+    bool inside = mayChange[i];
     // The engine writes the enciphered marks back as it reads them: "D" as
     // deleted "*", "E" as " " (a tested rule of the record load).
     const bool markRule = (tableBefore[i] == 'D' && tableAfter[i] == '*') || (tableBefore[i] == 'E' && tableAfter[i] == ' ');

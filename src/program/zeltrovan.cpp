@@ -52,6 +52,51 @@ std::string trialOpenReason(const std::string& tableName) {
 
 }  // namespace
 
+void rewritePaths(ProcFrame& frame, const CompiledFieldName& field, const std::string& newFolder) {
+  // The change line is old path, " > " and new path; the new path is the new
+  // folder and the file name, so the line is built in one go and the new
+  // path is its end: about 100 instructions per record fewer than a new
+  // path of its own (see bench/README.md).
+  const std::string arrowAndFolder = " > " + newFolder;
+  // Kept across records, so that the walk allocates nothing for them once
+  // they have grown to the longest path and line: about 760 instructions
+  // per record fewer than new strings for every record (see
+  // bench/README.md). The field's text is trimmed and its slashes turned in
+  // place.
+  MaybeString fieldText;
+  std::string MDATEI;
+  std::string changeLine;
+  frame.line(39);
+  DBGOTOP();
+  for (;;) {
+    frame.line(40);
+    if (DBEOF()) break;
+    frame.line(41);
+    readFieldByName(field, fieldText);
+    allTrim(fieldText);
+    std::string& MDATEIORI = *fieldText;
+    charRepl('/', '\\', MDATEIORI);
+    frame.line(42);
+    const size_t MANZAHL_TOKEN = NUMTOKEN(MDATEIORI, '\\');
+    frame.line(43);
+    token(MDATEIORI, '\\', MANZAHL_TOKEN, MDATEI);
+    frame.line(44);
+    if (MANZAHL_TOKEN != 0) {
+      changeLine.assign(MDATEIORI).append(arrowAndFolder).append(MDATEI);
+      const size_t newPathSize = newFolder.size() + MDATEI.size();
+      const std::string_view newPath = std::string_view(changeLine).substr(changeLine.size() - newPathSize);
+      frame.line(45);
+      assignFieldByName(field, newPath);
+      frame.line(46);
+      QOUT(changeLine);
+      frame.line(47);
+      QOUT();
+    }
+    frame.line(49);
+    DBSKIP();
+  }
+}
+
 void MAIN(const std::vector<std::string>& arguments) {
   ProcFrame frame("MAIN", 10);
   const size_t PCOUNT = arguments.size();
@@ -115,50 +160,7 @@ void MAIN(const std::vector<std::string>& arguments) {
   }
 
   // The name does not change during the walk, so it is compiled once.
-  const CompiledFieldName field = compileFieldName(fieldName);
-  const std::string slash = "/";
-  const std::string backslash = "\\";
-  // The change line is old path, " > " and new path; the new path is the new
-  // folder and the file name, so the line is built in one go and the new
-  // path is its end.
-  const std::string arrowAndFolder = " > " + newFolder;
-  // Kept across records, so that the walk allocates nothing for them once
-  // they have grown to the longest path and line. The field's text is
-  // trimmed and its slashes turned in place.
-  MaybeString fieldText;
-  std::string MDATEI;
-  std::string changeLine;
-  frame.line(39);
-  DBGOTOP();
-  for (;;) {
-    frame.line(40);
-    if (DBEOF()) break;
-    frame.line(41);
-    readFieldByName(field, fieldText);
-    allTrimInPlace(fieldText);
-    std::string& MDATEIORI = *fieldText;
-    charReplInPlace(slash, MDATEIORI, backslash);
-    frame.line(42);
-    size_t MANZAHL_TOKEN = NUMTOKEN(MDATEIORI, '\\');
-    frame.line(43);
-    TOKEN(MDATEIORI, '\\', MANZAHL_TOKEN, MDATEI);
-    frame.line(44);
-    if (MANZAHL_TOKEN != 0) {
-      // Cleared and appended rather than assigned, which guards against overlap.
-      changeLine.clear();
-      changeLine.append(MDATEIORI).append(arrowAndFolder).append(MDATEI);
-      const size_t newPathSize = newFolder.size() + MDATEI.size();
-      const std::string_view newPath = std::string_view(changeLine).substr(changeLine.size() - newPathSize);
-      frame.line(45);
-      assignFieldByName(field, newPath);
-      frame.line(46);
-      QOUT(changeLine);
-      frame.line(47);
-      QOUT();
-    }
-    frame.line(49);
-    DBSKIP();
-  }
+  rewritePaths(frame, compileFieldName(fieldName), newFolder);
 
   frame.line(51);
   DBCOMMITALL();

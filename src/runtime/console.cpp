@@ -23,11 +23,10 @@ void QOUT(const std::string& text) {
   grid->writeLine(text, consoleDevice());
 }
 
-bool SET_CONSOLE(SetValue value) {
+bool SET_CONSOLE(std::string_view value) {
   bool before = runSettings().consoleOutput;
-  if (value.isLogical()) runSettings().consoleOutput = value.logical();
-  else if (beginsWithFolded(value.text(), "on")) runSettings().consoleOutput = true;
-  else if (beginsWithFolded(value.text(), "off")) runSettings().consoleOutput = false;
+  if (beginsWithFolded(value, "on")) runSettings().consoleOutput = true;
+  else if (beginsWithFolded(value, "off")) runSettings().consoleOutput = false;
   return before;
 }
 

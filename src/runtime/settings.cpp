@@ -6,8 +6,7 @@ namespace runtime {
 
 namespace {
 
-// A plain object rather than one made on first use: the console asks for the
-// settings at every line, and nothing reads them before the run starts.
+// Nothing reads the settings before main runs, so a plain object serves.
 RunSettings settings;
 
 }  // namespace
@@ -20,7 +19,5 @@ void SETCENTURY(std::string_view value) {
 }
 
 void setDateFormat(const std::string& format) { runSettings().dateFormat = format; }
-
-bool doesNotBeginWith(std::string_view a, std::string_view b) { return a.substr(0, b.size()) != b; }
 
 }  // namespace runtime

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <type_traits>
-
 #include "runtime/settings.h"
 
 namespace runtime {
@@ -29,20 +27,8 @@ TEST(SetConsole, StringsSwitchByTheirFirstLettersInAnyCase) {
   runSettings().consoleOutput = saved;
 }
 
-TEST(SetConsole, LogicalSetsAndReturnsTheStateBefore) {
-  bool saved = runSettings().consoleOutput;
-  runSettings().consoleOutput = true;
-  EXPECT_TRUE(SET_CONSOLE(false));
-  EXPECT_FALSE(SET_CONSOLE(true));
-  EXPECT_TRUE(runSettings().consoleOutput);
-  runSettings().consoleOutput = saved;
-}
-
-// A string literal is a string, not a pointer that would read as true; a
-// number is neither a logical nor a string.
-static_assert(!std::is_convertible_v<int, SetValue>);
-
-TEST(SetConsole, LiteralsAreStrings) {
+// With literals, as the run calls it.
+TEST(SetConsole, LiteralsSwitchAndReturnTheStateBefore) {
   bool saved = runSettings().consoleOutput;
   runSettings().consoleOutput = true;
   EXPECT_TRUE(SET_CONSOLE("off"));

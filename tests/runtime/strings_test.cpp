@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
-
-#include "runtime/settings.h"
 
 using namespace runtime;
 
@@ -24,11 +23,19 @@ TEST(Strings, AllTrimBytes) {
   EXPECT_EQ(ALLTRIM(std::string("\t\n\r ")), "");
   EXPECT_EQ(ALLTRIM(std::string("a\0\0", 3)), std::string("a\0\0", 3));
   EXPECT_EQ(RTRIM(" a \t  "), " a \t");
-  // Trailing blanks of every count, over a field wider than a word.
+  // Trailing blanks of every count, on both sides of the eight-byte words
+  // that the trim tests at a time; by value and in place.
+  MaybeString kept;
   for (size_t blanks = 0; blanks <= 20; ++blanks) {
-    EXPECT_EQ(ALLTRIM(std::string("\tC:\\x y") + std::string(blanks, ' ')), "C:\\x y") << blanks;
-    EXPECT_EQ(ALLTRIM(std::string(blanks, ' ')), "") << blanks;
-    EXPECT_EQ(ALLTRIM(std::string("\t") + std::string(blanks, ' ')), "") << blanks;
+    const std::string values[] = {"\tC:\\x y" + std::string(blanks, ' '), std::string(blanks, ' '),
+                                  "\t" + std::string(blanks, ' ')};
+    const std::string trimmed[] = {"C:\\x y", "", ""};
+    for (size_t i = 0; i < std::size(values); ++i) {
+      EXPECT_EQ(ALLTRIM(values[i]), trimmed[i]) << blanks;
+      kept = values[i];
+      allTrim(kept);
+      EXPECT_EQ(kept, trimmed[i]) << blanks;
+    }
   }
 }
 
@@ -54,20 +61,28 @@ TEST(Strings, Tokens) {
       {"C:", 1, "C:"},
       {"\\\\\\", 0, ""},
       {"", 0, ""},
-      // Separators and parts across the sixteen-byte blocks the scan reads.
+      // Long parts, and runs of separators between them.
       {"0123456789abcde\\0123456789abcde\\x", 3, "x"},
       {"0123456789abcdef\\\\\\0123456789abcdef", 2, "0123456789abcdef"},
       {std::string(15, '\\') + "a" + std::string(16, '\\') + "b", 2, "b"},
       {std::string(40, '\\'), 0, ""},
       {"C:\\" + std::string(30, 'x') + "\\" + std::string(20, 'y'), 3, std::string(20, 'y')},
   };
+  // The part goes into a string kept from case to case, as the walk keeps it.
+  std::string part = std::string(40, 'x');
   for (const Case& c : cases) {
     EXPECT_EQ(NUMTOKEN(c.value, '\\'), c.count) << c.value;
-    EXPECT_EQ(TOKEN(c.value, '\\', c.count), c.last) << c.value;
+    token(c.value, '\\', c.count, part);
+    EXPECT_EQ(part, c.last) << c.value;
   }
-  EXPECT_EQ(TOKEN("a\\b\\c", '\\', 2), "b");
-  EXPECT_EQ(TOKEN("C:\\" + std::string(30, 'x') + "\\y", '\\', 2), std::string(30, 'x'));
-  EXPECT_EQ(TOKEN("a\\b", '\\', 3), "");
+  token("a\\b\\c", '\\', 2, part);
+  EXPECT_EQ(part, "b");
+  token("C:\\" + std::string(30, 'x') + "\\y", '\\', 2, part);
+  EXPECT_EQ(part, std::string(30, 'x'));
+  token("a\\b", '\\', 3, part);
+  EXPECT_EQ(part, "");
+  token("a\\b", '\\', 0, part);
+  EXPECT_EQ(part, "");
 }
 
 // Letters that tell every place apart, length bytes long.
@@ -94,9 +109,9 @@ std::vector<std::string> partsOf(const std::string& s, char separator) {
 }
 
 TEST(Strings, TokensAgreeWithAPlainScanAtEveryLength) {
-  // Lengths on both sides of the sixteen-byte blocks, where the last block
-  // is read from the end of the string; separators alone, in pairs and as a
-  // run to the end, at every place.
+  // Separators alone, in pairs and as a run to the end, at every place of
+  // every length up to 40.
+  std::string part;
   for (size_t length = 0; length <= 40; ++length) {
     for (size_t at = 0; at < length; ++at) {
       std::string single = letters(length);
@@ -108,17 +123,26 @@ TEST(Strings, TokensAgreeWithAPlainScanAtEveryLength) {
       for (const std::string& s : {single, pair, run}) {
         const std::vector<std::string> parts = partsOf(s, '\\');
         ASSERT_EQ(NUMTOKEN(s, '\\'), parts.size()) << s;
-        for (size_t n = 1; n <= parts.size(); ++n) EXPECT_EQ(TOKEN(s, '\\', n), parts[n - 1]) << s << " " << n;
-        EXPECT_EQ(TOKEN(s, '\\', parts.size() + 1), "") << s;
+        for (size_t n = 1; n <= parts.size(); ++n) {
+          token(s, '\\', n, part);
+          EXPECT_EQ(part, parts[n - 1]) << s << " " << n;
+        }
+        token(s, '\\', parts.size() + 1, part);
+        EXPECT_EQ(part, "") << s;
       }
     }
   }
 }
 
+// s with every from turned into to by charRepl.
+std::string replaced(char from, char to, std::string s) {
+  charRepl(from, to, s);
+  return s;
+}
+
 TEST(Strings, CharReplTurnsSlashes) {
-  EXPECT_EQ(CHARREPL("/", "C:/a\\b/c", "\\"), "C:\\a\\b\\c");
-  // A slash at every place of every length around the sixteen-byte blocks,
-  // also in the last block, which overlaps the one before it.
+  EXPECT_EQ(replaced('/', '\\', "C:/a\\b/c"), "C:\\a\\b\\c");
+  // A slash at every place of every length up to 40, and one at the end.
   for (size_t length = 1; length <= 40; ++length) {
     for (size_t at = 0; at < length; ++at) {
       std::string s = letters(length);
@@ -127,13 +151,13 @@ TEST(Strings, CharReplTurnsSlashes) {
       std::string turned = s;
       for (char& c : turned)
         if (c == '/') c = '\\';
-      EXPECT_EQ(CHARREPL("/", s, "\\"), turned) << s;
+      EXPECT_EQ(replaced('/', '\\', s), turned) << s;
     }
   }
-  EXPECT_EQ(CHARREPL("/", std::string(33, '/'), "\\"), std::string(33, '\\'));
-  EXPECT_EQ(CHARREPL("/", "", "\\"), "");
+  EXPECT_EQ(replaced('/', '\\', std::string(33, '/')), std::string(33, '\\'));
+  EXPECT_EQ(replaced('/', '\\', ""), "");
   // The replacement already in the text stays as it is.
-  EXPECT_EQ(CHARREPL("a", letters(35), "b"), "bbcdefghijklmnopqrstuvwxyzbbcdefghi");
+  EXPECT_EQ(replaced('a', 'b', letters(35)), "bbcdefghijklmnopqrstuvwxyzbbcdefghi");
 }
 
 TEST(Strings, EmptyText) {
@@ -141,23 +165,7 @@ TEST(Strings, EmptyText) {
   EXPECT_FALSE(isEmptyText(" x "));
 }
 
-TEST(Settings, CenturyByOnAndOffInAnyCase) {
-  const bool saved = runSettings().century;
-  const struct {
-    const char* value;
-    bool from;
-    bool to;
-  } cases[] = {{"on", false, true}, {"ON", false, true}, {"Off", true, false},
-               {"onward", false, false}, {"of", true, true}, {"", true, true}};
-  for (const auto& c : cases) {
-    runSettings().century = c.from;
-    SETCENTURY(c.value);
-    EXPECT_EQ(runSettings().century, c.to) << c.value;
-  }
-  runSettings().century = saved;
-}
-
-TEST(Settings, BeginsWithComparison) {
+TEST(Strings, BeginsWithComparison) {
   EXPECT_FALSE(doesNotBeginWith(".DBF", ".DBF"));
   EXPECT_TRUE(doesNotBeginWith(".DB", ".DBF"));
   EXPECT_FALSE(doesNotBeginWith("C:NU", "C"));

@@ -16,8 +16,10 @@ namespace runtime {
 namespace {
 
 // The field found by name last, when name is its name: a walk names the same
-// field at every record. Its position holds the first field of its name, so
-// the same name finds it there again; the fields do not change while open.
+// field at every record, and looking here first saves about 126
+// instructions per record of the walk against the search by name (see
+// bench/README.md). Its position holds the first field of its name, so the
+// same name finds it there again; the fields do not change while open.
 const TableField* rememberedField(const OpenTable& table, const std::string& name) {
   const int last = table.lastNamedField;
   if (last <= 0) return nullptr;
@@ -26,8 +28,9 @@ const TableField* rememberedField(const OpenTable& table, const std::string& nam
 }
 
 // The named field of the current table, searched; raises "Variable does not
-// exist" for as long as the handler asks to look again. Out of line, so that
-// the path of the remembered field stays short.
+// exist" for as long as the handler asks to look again. Out of line, which
+// keeps the path of the remembered field short: about 39 instructions
+// per record of the walk fewer than inlined (see bench/README.md).
 [[gnu::noinline]] const TableField* searchedField(const std::string& name, OpenTable*& table) {
   for (;;) {
     table = currentTable();
@@ -84,12 +87,6 @@ std::string FIELDTYPE(int position) {
   return fieldTypeText(table->fields[static_cast<size_t>(position - 1)]);
 }
 
-MaybeString fieldGet(const std::string& name) {
-  MaybeString value;
-  fieldGet(name, value);
-  return value;
-}
-
 void fieldGet(const std::string& name, MaybeString& value) {
   OpenTable* table = nullptr;
   const TableField* field = fieldNamed(name, table);
@@ -101,8 +98,11 @@ void fieldGet(const std::string& name, MaybeString& value) {
   if (!(field->flags & kFieldUnicode)) {
     const char* text = reinterpret_cast<const char*>(bytes);
     if (!value) value.emplace();
+    // Appended to the cleared value: about 26 instructions per record of
+    // the walk fewer than assign, which guards against overlap (see
+    // bench/README.md).
     value->clear();
-    value->append(text, field->length);  // cheaper than assign, which guards against overlap
+    value->append(text, field->length);
     return;
   }
   std::u16string units(field->length, u' ');

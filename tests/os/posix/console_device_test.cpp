@@ -251,7 +251,7 @@ TEST(ConsoleTerminal, SwitchedOffWritesNothing) {
   TerminalRun run = runInTerminal(
       [] {
         openConsole();
-        SET_CONSOLE(false);
+        SET_CONSOLE("off");
         QOUT("Hallo");
       },
       "\x1b[1;1R");

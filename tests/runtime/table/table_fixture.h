@@ -101,6 +101,14 @@ inline void PrintTo(const ErrorFields& fields, std::ostream* out) {
        << " in " << fields.routine;
 }
 
+// The current record's field by name, read as the walk reads it: into a
+// value kept from read to read.
+inline const runtime::MaybeString& readField(const std::string& name) {
+  static runtime::MaybeString kept;
+  runtime::fieldGet(name, kept);
+  return kept;
+}
+
 class TableTest : public test_support::TempFolderTest {
  protected:
   void SetUp() override {

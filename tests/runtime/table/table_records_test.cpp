@@ -75,12 +75,12 @@ TEST_F(RecordTest, WalkVisitsEveryRecordOnce) {
   DBGOTOP();
   std::vector<std::string> seen;
   while (!DBEOF()) {
-    seen.push_back(*fieldGet("PFAD"));
+    seen.push_back(*readField("PFAD"));
     DBSKIP();
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"C:\\a\\1.jp ", "b         ", "c         "}));
   EXPECT_EQ(currentTable()->recordNumber, 4u);
-  EXPECT_EQ(fieldGet("PFAD"), std::string(10, ' '));  // the blank record
+  EXPECT_EQ(readField("PFAD"), std::string(10, ' '));  // the blank record
   DBSKIP();
   EXPECT_TRUE(DBEOF());
   EXPECT_EQ(currentTable()->recordNumber, 4u);
@@ -99,9 +99,9 @@ TEST_F(RecordTest, ReadsEachRecordOnceAtItsFirstFieldAccess) {
   DBGOTOP();
   DBSKIP();
   EXPECT_EQ(reads, 0);
-  EXPECT_EQ(fieldGet("NR"), std::nullopt);  // loads the record, but is no character field
+  EXPECT_EQ(readField("NR"), std::nullopt);  // loads the record, but is no character field
   EXPECT_EQ(reads, 1);
-  EXPECT_EQ(fieldGet("PFAD"), "b         ");
+  EXPECT_EQ(readField("PFAD"), "b         ");
   EXPECT_EQ(reads, 1);
 }
 
@@ -153,7 +153,7 @@ TEST_F(RecordTest, AssignmentFillsAndCutsPadding) {
     countCalls();
     fieldPut("PFAD", c.value);
     EXPECT_TRUE(currentTable()->recordChanged);
-    EXPECT_EQ(fieldGet("PFAD"), c.stored);
+    EXPECT_EQ(readField("PFAD"), c.stored);
     DBSKIP();
     EXPECT_EQ(writes, 1) << c.value;
     DBCLOSEALL();
@@ -163,7 +163,7 @@ TEST_F(RecordTest, AssignmentFillsAndCutsPadding) {
   openThree();
   const std::string line = "C:\\a\\1.jp > D:\\neu\\1.jp";
   fieldPut("PFAD", std::string_view(line).substr(12, 6));
-  EXPECT_EQ(fieldGet("PFAD"), "D:\\neu    ");
+  EXPECT_EQ(readField("PFAD"), "D:\\neu    ");
   DBCLOSEALL();
 }
 
@@ -191,7 +191,7 @@ TEST_F(RecordTest, UnassignedRecordsAreNeverWritten) {
   countCalls();
   DBGOTOP();
   while (!DBEOF()) {
-    fieldGet("PFAD");
+    readField("PFAD");
     DBSKIP();
   }
   DBCOMMITALL();
@@ -252,7 +252,7 @@ TEST_F(RecordTest, NonCharacterFields) {
   numbers.records = {" 12320240101"};
   ASSERT_TRUE(open("zahlen.dbf", numbers));
   DBGOTOP();
-  EXPECT_EQ(fieldGet("WERT"), std::nullopt);
+  EXPECT_EQ(readField("WERT"), std::nullopt);
   fieldPut("WERT", "9");
   ASSERT_EQ(raisedErrors().size(), 1u);
   EXPECT_EQ(describe(raisedErrors()[0].record), "DBFNTX/33/1020");
@@ -269,9 +269,9 @@ TEST_F(RecordTest, UnicodeFields) {
   table.records = {std::string(" a\0\xE4\0 \0 \0\x01", 10)};
   ASSERT_TRUE(open("katalog.dbf", table));
   DBGOTOP();
-  EXPECT_EQ(fieldGet("NAME"), "a\xC3\xA4  ");
+  EXPECT_EQ(readField("NAME"), "a\xC3\xA4  ");
   fieldPut("NAME", "\xF0\x9F\x98\x80");  // one character, two units
-  EXPECT_EQ(fieldGet("NAME"), "\xF0\x9F\x98\x80  ");
+  EXPECT_EQ(readField("NAME"), "\xF0\x9F\x98\x80  ");
   DBSKIP();
   DBCLOSEALL();
   EXPECT_EQ(read("katalog.dbf"), withRecord(table, 1, std::string(" \x3D\xD8\x00\xDE \0 \0\x00", 10)));
@@ -279,10 +279,10 @@ TEST_F(RecordTest, UnicodeFields) {
   ASSERT_TRUE(open("katalog.dbf", table));
   DBGOTOP();
   fieldPut("NAME", "abcd  ");  // units beyond the width are blanks
-  EXPECT_EQ(fieldGet("NAME"), "abcd");
+  EXPECT_EQ(readField("NAME"), "abcd");
   DBSKIP();
   EXPECT_TRUE(DBEOF());
-  EXPECT_EQ(fieldGet("NAME"), "    ");
+  EXPECT_EQ(readField("NAME"), "    ");
 }
 
 // A table with both stamped kinds; the row version's descriptor holds 41.
@@ -621,7 +621,7 @@ TEST_F(RecordTest, ReadErrorInTheCallerOfTheRead) {
     ProcFrame main("MAIN");
     main.line(41);
     DBGOTOP();
-    fieldGet("PFAD");
+    readField("PFAD");
   });
   EXPECT_EQ(fieldsOf(ended), (ErrorFields{"DBFNTX/23/1010", 5, path("katalog.dbf"), "", "MAIN"}));
 }

@@ -22,8 +22,4 @@ void SETCENTURY(std::string_view value);
 // SET of the date format, e.g. "dd.mm.yyyy".
 void setDateFormat(const std::string& format);
 
-// The string test a != b with exact comparison off: true unless a begins
-// with b byte for byte.
-bool doesNotBeginWith(std::string_view a, std::string_view b);
-
 }  // namespace runtime

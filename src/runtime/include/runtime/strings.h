@@ -1,6 +1,12 @@
 #pragma once
 // String routines of the runtime. Strings are byte strings; every routine
 // counts, cuts, trims and compares bytes.
+//
+// The walk over the table keeps its strings from record to record, so a
+// routine that gives it a string leaves that string in its last argument,
+// which the caller keeps and whose room is reused. Such a routine is named
+// in camelCase after the routine it stands for, and its comment names that
+// routine.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,37 +24,36 @@ std::string UPPER(const std::string& s);
 
 // s without trailing blanks and without leading blanks, TABs, LFs and CRs.
 // A value that is no string raises the argument error 1/2022 of "ALLTRIM".
-std::string ALLTRIM(const MaybeString& s);
-std::string ALLTRIM(MaybeString&& s);  // trims in place
-// The same, left in s itself, which keeps its room; s holds a string afterwards.
-void allTrimInPlace(MaybeString& s);
+std::string ALLTRIM(MaybeString s);
+// allTrim is ALLTRIM, left in its argument, which holds a string afterwards.
+void allTrim(MaybeString& s);
 
 // s without its trailing blanks (0x20 only).
 std::string RTRIM(const std::string& s);
 
-// The trims as views of s, for callers that need no string and no error:
-// the part that RTRIM keeps, the part that ALLTRIM keeps, and the part left
-// when every byte at either end for which drop is true is removed.
-std::string_view rightTrimmed(std::string_view s);
+// Trims as views of s, for callers that need no string and no error: the
+// part that ALLTRIM keeps, and the part left when every byte at either end
+// for which drop is true is removed.
 std::string_view allTrimmed(std::string_view s);
 std::string_view trimmedBy(std::string_view s, bool (*drop)(char));
 
-// Every byte of s that occurs in from becomes the byte at the same place in to.
-std::string CHARREPL(const std::string& from, const std::string& s, const std::string& to);
-std::string CHARREPL(const std::string& from, std::string&& s, const std::string& to);  // replaces in place
-// The same, left in s itself.
-void charReplInPlace(const std::string& from, std::string& s, const std::string& to);
+// charRepl is CHARREPL of one byte for another, left in s: every byte from
+// in s becomes to.
+void charRepl(char from, char to, std::string& s);
 
 // Number of parts of s between separators; separators at the front, the end
 // and in a row delimit no empty parts.
 size_t NUMTOKEN(const std::string& s, char separator);
 
-// Part number n (from 1) of s; "" when there is no such part.
-std::string TOKEN(const std::string& s, char separator, size_t n);
-// The same, into part, whose room is reused.
-void TOKEN(const std::string& s, char separator, size_t n, std::string& part);
+// token is TOKEN, into part: part number n (from 1) of s, as NUMTOKEN counts
+// them; "" when there is no such part.
+void token(const std::string& s, char separator, size_t n, std::string& part);
 
 // True when s holds no byte other than blank, TAB, CR and LF.
 bool isEmptyText(const std::string& s);
+
+// The string test a != b with exact comparison off: true unless a begins
+// with b byte for byte.
+bool doesNotBeginWith(std::string_view a, std::string_view b);
 
 }  // namespace runtime

@@ -35,9 +35,8 @@ int FIELDPOS(const std::string& name);
 std::string FIELDTYPE(int position);
 
 // Field read and assignment by name, in the current record. The name
-// arrives upper case. A field that is not a character field reads as no string.
-MaybeString fieldGet(const std::string& name);
-// The same into value, whose room is reused from record to record.
+// arrives upper case. The read goes into value, whose room is reused from
+// record to record; a field that is not a character field reads as no string.
 void fieldGet(const std::string& name, MaybeString& value);
 void fieldPut(const std::string& name, std::string_view value);
 
