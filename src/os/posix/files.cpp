@@ -162,7 +162,9 @@ std::string logPath(std::string_view name) {
 // Write permission bits decide, for root too, as the read-only attribute does.
 bool isReadOnly(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
-IoResult ioResult(Transferred transferred) { return {transferred.count, windowsError(transferred.error)}; }
+IoResult ioResult(Transferred transferred) {
+  return {transferred.count, transferred.error != 0 ? windowsError(transferred.error) : FileError{}};
+}
 
 // The file-size limit, read once. A limit lowered from outside later cuts a
 // write part-way; the table engine then puts the record's old bytes back.

@@ -85,7 +85,7 @@ struct OpenTable {
   // The loaded record's bytes as the file holds them, put back over a write
   // of the record that the system takes only in part. Copied at the load;
   // after a write-back the file holds recordBuffer, which is copied at the
-  // next change (markChanged) rather than at every write.
+  // next change (markChanged) rather than at every write (bench/README.md).
   std::vector<uint8_t> storedRecord;
   bool storedRecordCurrent = false;
   bool endOfTable = false;
