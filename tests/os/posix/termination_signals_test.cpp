@@ -56,8 +56,14 @@ bool endedNormally(const Outcome& outcome) { return WIFEXITED(outcome.status) &&
 
 // Every signal that would end the run, the real-time ones included.
 TEST(TerminationSignals, TakeEffectWhenTheHeldWriteIsDone) {
-  std::vector<int> expected = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
-                               SIGVTALRM, SIGPROF, SIGIO,   SIGXCPU, SIGPWR,  SIGSTKFLT};
+  std::vector<int> expected = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,
+                               SIGALRM, SIGPROF, SIGVTALRM, SIGIO,   SIGXCPU};
+#ifdef SIGPWR
+  expected.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+  expected.push_back(SIGSTKFLT);
+#endif
   for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) expected.push_back(number);
   std::vector<int> ending;
   for (int signal : runtime::terminationSignals())
